@@ -1,0 +1,76 @@
+/* The boundary between a host and the Home panel module. Plain C; a host needs no other header.
+ *
+ * The host calls `initialize` once, then `processMessage` any number of times and from any threads, then `finalize`.
+ * The module calls the host's callbacks from the host's threads and from its own, concurrently, and possibly while it
+ * holds its locks. No callback is called once `finalize` has returned, except on behalf of a later call by the host.
+ *
+ * Texts are NUL-terminated UTF-8 and, replies apart, are borrowed for the duration of the call. Flags hold 0 or 1.
+ */
+#ifndef RORIZAZUROZ_HOST_API_H
+#define RORIZAZUROZ_HOST_API_H
+
+#include <stdbool.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* One message, in either direction. Only `requestID` may be null. */
+typedef struct MessageStruct {
+    int32_t version;        /* 2 in every message that the module sends */
+    const char* targetType; /* "Core", "Applet", "Container", "CmdCtr" or "ProcessExe" */
+    const char* targetID;
+    const char* targetVersion;
+    const char* targetInstanceID;
+    const char* sourceID;
+    const char* sourceVersion;
+    const char* sourceInstanceID;
+    const char* message; /* the message's name */
+    const char* xmlData; /* its body, XML as a rule */
+    uint8_t isAsync;     /* the sender does not wait for an answer */
+    uint8_t enableLog;
+    uint8_t mainThread;    /* the sender asks for delivery on the receiver's main thread */
+    const char* requestID; /* read from version 2 on */
+    uint8_t isMsgExternal;
+} MessageStruct;
+
+/* Releases a reply text. The result is ignored. */
+typedef bool (*FreeBufferFn)(const void* buffer);
+
+/* Delivers a message and returns the reply, or null for none. If the callee leaves a function in `*freeReply`, the
+ * caller passes it the reply exactly once after use; otherwise the reply is not the caller's to free. */
+typedef const char* (*SendMessageFn)(const MessageStruct* message, FreeBufferFn* freeReply);
+
+/* Logs one line. Levels: 10 trace, 20 debug, 30 info, 40 warning, 50 error. `format` uses only "%s" and "%d". */
+typedef void (*LogMessageFn)(int level, const char* module, const char* component, const char* context1,
+                             const char* context2, const char* format, ...);
+
+/* The host's callbacks, copied during `initialize`. Either may be null. */
+typedef struct InitializationStructure {
+    void* reserved0;
+    SendMessageFn sendMessageFn;
+    LogMessageFn logMessageFn;
+    void* reserved3;
+    void* reserved4;
+} InitializationStructure;
+
+#define RORIZAZUROZ_EXPORT __attribute__((visibility("default")))
+
+/* Starts the module. `argumentsXml` is a <CommandLineArguments> element with the children appletID, appletVersion,
+ * appletInstanceID, appletDIR and isHighDPI. Returns 1, or 0 on failure or for a null argument. */
+RORIZAZUROZ_EXPORT int initialize(const char* argumentsXml, InitializationStructure* host);
+
+/* Handles a message on the calling thread; the reply, never null, is handed over as for SendMessageFn. It is empty
+ * for an unknown name and "InvalidArguments" when a required text is null. */
+RORIZAZUROZ_EXPORT const char* processMessage(const MessageStruct* message, FreeBufferFn* freeReply);
+
+/* Stops the module and joins its threads, so it must not be called from inside a callback. `reason` is only logged.
+ * Returns 1, or 0 on failure or for a null argument. */
+RORIZAZUROZ_EXPORT int finalize(const char* reason);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* RORIZAZUROZ_HOST_API_H */

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <variant>
+
+namespace TavikUtils {
+
+// A lock: recursive when it has a name, a plain mutex otherwise. The name is only a label; two objects of one name
+// are two locks. Take it with std::scoped_lock.
+class NativeCriticalSection {
+public:
+    explicit NativeCriticalSection(std::string name);
+
+    void enter();
+    void leave();
+
+    void lock() { enter(); }
+    void unlock() { leave(); }
+
+    const std::string& name() const { return m_name; }
+
+private:
+    std::string m_name;
+    std::variant<std::mutex, std::recursive_mutex> m_mutex;
+};
+
+}  // namespace TavikUtils

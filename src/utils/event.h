@@ -1,0 +1,40 @@
+// An auto-reset event: one set releases one wait, and a set that finds no waiter is remembered for the next wait only.
+// Any thread may set or wait. The owner joins its waiters before it destroys the event.
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+
+namespace TavikUtils {
+
+enum class WaitResult { Signalled = 0, TimedOut = 1, Error = 2 };
+
+inline constexpr long long kWaitForever = -1;
+
+// Starts not signalled. Hold it by value; the handle form below is for owners that need a nullable event.
+class TavikEventsIntl {
+public:
+    void SetEvntIntl();
+    void ResetEvntIntl();
+    // Measured on the monotonic clock.
+    WaitResult WaitforEvntIntl(long long milliseconds);
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_condition;
+    bool m_bSignalled = false;  // guarded by m_mutex
+};
+
+using Tavik_Event_t = TavikEventsIntl*;
+
+// A null handle is logged and reported as an error.
+namespace EventUtils {
+
+Tavik_Event_t CreateEvnt();
+void SetEvnt(Tavik_Event_t event);
+WaitResult WaitforEvent(Tavik_Event_t event, long long milliseconds);
+// 0, or -1 for a null handle.
+int DestroyEvent(Tavik_Event_t event);
+
+}  // namespace EventUtils
+}  // namespace TavikUtils
