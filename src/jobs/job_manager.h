@@ -1,0 +1,65 @@
+// A pool of five threads that run jobs in the order they were queued:
+//
+//     if (pool.initJobManager()) {
+//         pool.jobQueue().addMessageToQueue(&job);
+//     }
+//
+// Any thread may start the pool or queue a job, also while the pool is stopping. A job must not stop its own pool.
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "jobs/job_base.h"
+#include "jobs/message_queue_job.h"
+#include "utils/critical_section.h"
+#include "utils/event.h"
+
+namespace RoriZazurOZ {
+
+class JobManager {
+public:
+    static constexpr int kThreadCount = 5;
+
+    // Starts no thread.
+    JobManager();
+    // Stops the pool.
+    ~JobManager();
+
+    // Starts the workers unless they run already. False once the pool has been stopped, or when not one would start.
+    bool initJobManager();
+    // Waits for the running jobs; those still queued never run. A stopped pool stays stopped. Always true.
+    bool stopJobManager();
+
+    MessageQueueJob& jobQueue() { return m_jobQueue; }
+
+private:
+    // What a worker is started with.
+    struct JobManagerPkg {
+        JobManager* jobManager;
+        int workerIndex;
+    };
+
+    static void JobsManagerProc(JobManagerPkg pkg);
+
+    void CreateEventWrapper(int count);
+    void SetEventWrapper();
+    void DestroyEventWrapper();
+    void initPkgVector(int count);
+    void cleanPkgVector();
+
+    // One of each for every worker; the lists are fixed from construction to destruction.
+    std::deque<TavikUtils::TavikEventsIntl> m_events;
+    std::vector<JobManagerPkg> m_pkgs;
+
+    MessageQueueJob m_jobQueue;
+    std::mutex m_stopMutex;  // held throughout a stop, so that a second one waits too; taken before m_lock
+    TavikUtils::NativeCriticalSection m_lock;
+    std::vector<std::thread> m_threads;  // guarded by m_lock
+    std::atomic<bool> m_bStop{false};    // set under m_lock
+};
+
+}  // namespace RoriZazurOZ
