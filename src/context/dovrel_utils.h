@@ -1,0 +1,40 @@
+// The module's ways to the web. All of them block the calling thread, and any thread may call them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "clients/kyr_jump_url_data.h"
+#include "utils/http/http_connector.h"
+
+namespace RoriZazurOZ::DovrelUtils {
+
+// Has the container open a page through the login service. False once the user has been told of a network or proxy
+// failure.
+bool launchKyrJumpURL(const KyrJumpUrlData& data);
+
+// Tells the user of an unreachable network or asks for proxy credentials, if that is what `result` means.
+// Returns whether it did.
+bool reportConnectionFailure(TavikUtils::HTTPConnectorResponse result);
+
+// Whether the user's allow-list admits `url`.
+bool checkURLForValidity(const std::string& url);
+
+// Gives `connector` the proxy credentials that the container holds.
+void applyProxyCredentials(TavikUtils::HTTPConnector& connector);
+
+// The outcome of one GET of `url`.
+TavikUtils::HTTPConnectorResponse GetNetworkStatus(const std::string& url);
+
+// Asks the container each time. `token` is unchanged on failure, and must never be logged.
+bool FetchAccessToken(std::string& token);
+
+void getLocaleForApplet(std::string& locale);
+
+bool LaunchExternalBrowserWithUrl(const std::string& url);
+bool LaunchExternalBrowserWithParams(const std::string& url, const std::vector<std::string>& params);
+bool LaunchApplication(const std::string& path);
+std::string convertToUpperCase(const std::string& text);
+bool getRedirectionParam(const std::string& filePath, const std::string& xpath, std::string& value);
+
+}  // namespace RoriZazurOZ::DovrelUtils
