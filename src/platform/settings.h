@@ -1,0 +1,24 @@
+// The settings that come from the environment. Each call reads it afresh; an empty variable counts as unset.
+// libcurl reads http_proxy, https_proxy and no_proxy by itself, for every request and every redirect.
+#pragma once
+
+#include <string>
+
+namespace platform::settings {
+
+// The value of any variable, or `fallback`.
+std::string variable(const char* name, const char* fallback = "");
+
+// HOME_PANEL_WEB_SERVER_URL: the web site, until the user's context names another.
+std::string webServerUrl();
+// HOME_PANEL_ASSET_SERVER_URL: the asset-storage service, until the user's context names another.
+std::string assetServerUrl();
+
+// HOME_PANEL_PROBE_URL_HTTP and HOME_PANEL_PROBE_URL_HTTPS: the pages fetched to learn whether the network is up.
+std::string probeUrlHttp();
+std::string probeUrlHttps();
+
+// SSL_CERT_FILE: the trusted certificates. Empty means the system's.
+std::string trustStoreFile();
+
+}  // namespace platform::settings
