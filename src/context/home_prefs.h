@@ -1,0 +1,76 @@
+// The panel's own preferences: the guide's steps, whether the timeline has had entries, and the ignored app updates.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "context/prefs_client.h"
+
+namespace RoriZazurOZ {
+
+inline constexpr const char* kPrefNotificationsExist = "NotificationsExist";
+// Product ids, joined by commas.
+inline constexpr const char* kPrefIgnoredUpdates = "IgnoredUpdates";
+
+// The values in memory, by preference key. A plain value without a lock.
+class HomePrefsStructure {
+public:
+    HomePrefsStructure() { resetPrefsStructure(); }
+
+    // Always true.
+    bool resetPrefsStructure();
+
+    // `key` is that of a guide step or one of the two above.
+    const std::string& value(const std::string& key) const { return m_values.at(key); }
+    void setValue(const std::string& key, const std::string& value);
+
+    void setIgnoredUpdatesList(const std::string& list);
+    std::string getIgnoredUpdatesString() const { return value(kPrefIgnoredUpdates); }
+    bool checkIfUpdateIgnored(const std::string& id) const { return m_ignoredUpdates.contains(id); }
+
+private:
+    std::map<std::string, std::string> m_values;
+    std::set<std::string> m_ignoredUpdates;
+};
+
+// Keeps the values in step with the host's preference service. Thread-safe: values are handed out as copies.
+class HomePrefsManager {
+public:
+    // Makes the client, once. It must come before any operation that talks to the service, and before other threads.
+    void initPrefManager(const ExternalGatewayBase* gateway, const PrefsManagerClientInfo& info);
+    PrefsManagerWrapper* client() { return m_client.get(); }
+
+    // --- In memory, without a request.
+
+    HomePrefsStructure GetDefaultPrefs() const;
+    bool checkIfUpdateIgnored(const std::string& id) const;
+    std::string getIgnoredUpdatesString() const;
+    // Back to the defaults; the service keeps its values. Always true.
+    bool resetPrefs();
+
+    // --- With the service.
+
+    // Reloads every value and returns the result. One that the service fails to give stays as it is.
+    HomePrefsStructure GetAllPrefs();
+    // Reloads, then changes one value here and in the service, all in one step. A skipped guide step is left alone.
+    void updatePref(const std::string& key, const std::string& value);
+    // Stores every value that differs from its default. Always true.
+    bool saveNonDefaultValuesAfterLoad();
+
+    // These go straight to the service and leave the memory alone.
+    std::string getPref(const std::string& key, const std::string& defaultValue) const;
+    bool setPref(const std::string& key, const std::string& value, bool persist);
+    bool saveAllPrefs();
+
+private:
+    void reload();
+
+    mutable std::recursive_mutex m_lock;  // a leaf; guards all that follows, and is held during requests
+    HomePrefsStructure m_prefs;
+    std::unique_ptr<PrefsManagerWrapper> m_client;
+};
+
+}  // namespace RoriZazurOZ
