@@ -1,0 +1,227 @@
+#include "host/host.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+namespace host {
+namespace {
+
+constexpr size_t kInvitationKinds = 7;
+
+std::atomic<Host*> currentHost = nullptr;
+
+std::string argumentsXml(const StartOptions& options) {
+    return Element("CommandLineArguments",
+                   {Element("appletID", applet::kModule), Element("appletVersion", applet::kVersion),
+                    Element("appletInstanceID", applet::kModuleInstance), Element("appletDIR", options.appletFolder),
+                    Element("isHighDPI", options.highDpi ? "true" : "false")})
+        .toString();
+}
+
+}  // namespace
+
+Host::Host() {
+    Host* none = nullptr;
+    if (!currentHost.compare_exchange_strong(none, this)) {
+        throw std::logic_error("a process has one host at a time");
+    }
+}
+
+Host::~Host() {
+    stop();
+    currentHost = nullptr;
+}
+
+void Host::exportSettings() const {
+    for (const char* name : {"HOME_PANEL_WEB_SERVER_URL", "HOME_PANEL_ASSET_SERVER_URL"}) {
+        setenv(name, web.url().c_str(), 1);
+    }
+    for (const char* name : {"HOME_PANEL_PROBE_URL_HTTP", "HOME_PANEL_PROBE_URL_HTTPS"}) {
+        setenv(name, web.url(WebService::kProbe).c_str(), 1);
+    }
+    for (const char* name :
+         {"http_proxy", "https_proxy", "all_proxy", "no_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "NO_PROXY"}) {
+        unsetenv(name);
+    }
+}
+
+void Host::start(const EntryPoints& module, const StartOptions& options) {
+    link.connect(module.processMessage);
+    InitializationStructure callbacks{.sendMessageFn = onMessage, .logMessageFn = onLog};
+    if (module.initialize(argumentsXml(options).c_str(), &callbacks) != 1) {
+        throw Missing("the module's initialisation");
+    }
+    m_module = module;
+}
+
+bool Host::stop() {
+    const EntryPoints module = std::exchange(m_module, {});
+    if (module.finalize == nullptr) {
+        return true;
+    }
+    engine.hold();
+    return module.finalize("the host is closing") == 1;
+}
+
+void Host::openPanel() {
+    const size_t earlier = engine.kindQueries();  // a command line can make the sign-in itself load
+    container.signIn();
+    view.documentReady();
+    waitForLoad(earlier);
+}
+
+void Host::loadView() {
+    const size_t earlier = engine.kindQueries();
+    view.documentReady();
+    waitForLoad(earlier);
+}
+
+// The invitations are asked for from a thread of the module, so an idle engine alone proves nothing.
+void Host::waitForLoad(size_t earlierKindQueries) {
+    engine.waitForKindQueries(earlierKindQueries + kInvitationKinds);
+    engine.waitUntilIdle();
+}
+
+// The module's worker takes documents in order and logs a notification that it refuses. Once it has logged this
+// marker, it is done with all before.
+void Host::settle() {
+    engine.waitUntilIdle();
+    const std::string marker = "settle-marker-" + std::to_string(m_nextMarker++) + '.';
+    engine.deliver({{.id = marker, .type = marker, .subType = marker, .timestamp = 1}});
+    log.waitFor([&, caller = std::this_thread::get_id()](const LogLine& line) {
+        return line.thread != caller && line.matches(marker);
+    });
+}
+
+std::string Host::send(const std::string& name, const std::string& body) {
+    return link.send(applet::kContainer, name, body);
+}
+
+void Host::setHook(const std::string& name, Hook hook) {
+    m_hooks.with([&](auto& hooks) { hooks[name] = std::move(hook); });
+}
+
+void Host::setReply(const std::string& name, std::string reply) {
+    setHook(name, [reply = std::move(reply)](const Message&) { return reply; });
+}
+
+void Host::removeHook(const std::string& name) {
+    m_hooks.with([&](auto& hooks) { hooks.erase(name); });
+}
+
+void Host::setRecording(bool bOn) {
+    m_bRecording = bOn;
+    link.setRecording(bOn);
+}
+
+void Host::clearRecords() {
+    messages.clear();
+    log.clear();
+    link.sent.clear();
+    container.jumps.clear();
+    view.clearRecords();
+    tray.toasts.clear();
+    dock.badges.clear();
+    analytics.events.clear();
+    appsPanel.actions.clear();
+    web.requests.clear();
+    engine.requests.clear();
+}
+
+// The journal of all messages comes last, so that whoever has waited on it finds the party's journal up to date.
+void Host::record(const Message& message) {
+    const std::string& target = message.targetId;
+    if (target == applet::kView) {
+        view.record(message);
+    } else if (target == applet::kContainer) {
+        container.record(message);
+        dock.record(message);
+    } else if (target == applet::kTray) {
+        tray.record(message);
+    } else if (target == applet::kAnalytics) {
+        analytics.record(message);
+    } else if (target == applet::kAppsPanel) {
+        appsPanel.record(message);
+    } else if (target == applet::kEngine) {
+        engine.record(message);
+    }
+    messages.add(message);
+}
+
+std::string Host::answer(const Message& message) {
+    const Hook hook = m_hooks.with([&](const auto& hooks) {
+        const auto found = hooks.find(message.name);
+        return found != hooks.end() ? found->second : Hook();
+    });
+    if (std::optional<std::string> reply = hook ? hook(message) : std::nullopt) {
+        return std::move(*reply);
+    }
+
+    const std::string& target = message.targetId;
+    if (message.targetType == "Core") {
+        return core.answer(message);
+    }
+    if (target == applet::kCommandCentre) {
+        return commandCentre.answer(message);
+    }
+    if (target == applet::kPreferences) {
+        return preferences.answer(message);
+    }
+    if (target == applet::kLocalisation) {
+        return localisation.answer(message);
+    }
+    if (target == applet::kContainer || target == applet::kContainerUI) {
+        return container.answer(message);
+    }
+    if (target == applet::kEngine) {
+        return engine.answer(message);
+    }
+    return {};
+}
+
+const char* Host::onMessage(const MessageStruct* raw, FreeBufferFn* freeReply) {
+    Host* self = currentHost;
+    if (self == nullptr) {
+        return nullptr;
+    }
+    const Message message = Message::from(*raw);
+    if (self->m_bRecording) {
+        self->record(message);
+    }
+    const std::string reply = self->answer(message);
+    ++self->m_unfreedReplies;
+    *freeReply = onFreeReply;
+    return strdup(reply.c_str());
+}
+
+bool Host::onFreeReply(const void* reply) {
+    if (Host* self = currentHost) {
+        --self->m_unfreedReplies;
+    }
+    std::free(const_cast<void*>(reply));
+    return true;
+}
+
+void Host::onLog(int level, const char* module, const char* component, const char*, const char*, const char* format,
+                 ...) {
+    Host* self = currentHost;
+    if (self == nullptr || !self->m_bRecording) {
+        return;
+    }
+    char* text = nullptr;
+    va_list arguments;
+    va_start(arguments, format);
+    const int length = vasprintf(&text, format, arguments);
+    va_end(arguments);
+    if (length >= 0) {
+        const std::unique_ptr<char, decltype(&std::free)> owner(text, std::free);
+        self->log.add({level, module, component, text, std::this_thread::get_id()});
+    }
+}
+
+}  // namespace host

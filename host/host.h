@@ -1,0 +1,114 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "host/analytics.h"
+#include "host/apps_panel.h"
+#include "host/container.h"
+#include "host/desktop.h"
+#include "host/engine.h"
+#include "host/guarded.h"
+#include "host/journal.h"
+#include "host/message.h"
+#include "host/module.h"
+#include "host/services.h"
+#include "host/view.h"
+#include "host/web_service.h"
+
+namespace host {
+
+struct StartOptions {
+    std::string appletFolder = "/opt/zephyra/home/Applet";
+    bool highDpi = false;
+};
+
+// A stand-in for the container application and all else around the module. It routes each message of the module to
+// the party that plays its target; the parties make the moves and keep journals of what they have seen:
+//
+//     host.start(loadModule(path));
+//     host.openPanel();
+//     host.engine.publish({.id = "n1", .type = type, .subType = subType, .payload = payload});
+//     ViewItem item = host.view.timeline.waitFor("n1");
+//     host.tray.click(host.tray.toasts.waitFor());
+//
+// The module's callbacks carry no context, so a process has one Host at a time. `start` and `stop` belong to the
+// owner's thread; all else is thread-safe.
+class Host {
+public:
+    Host();
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // Points the module's settings at the web service, through this process's environment. Call it before `start`.
+    void exportSettings() const;
+
+    // Calls `initialize`. Throws Missing if the module refuses.
+    void start(const EntryPoints& module, const StartOptions& options = {});
+    // Silences the engine and calls `finalize`. False if that fails; does nothing unless the module is running.
+    bool stop();
+
+    // Signs in, then `loadView`.
+    void openPanel();
+    // Reports the view's document ready where that starts a fresh load (after a sign-in or a network retry), and waits
+    // until the first timeline and the stored invitations have reached the view.
+    void loadView();
+    // Waits until the module has dealt in full with all that was published or delivered, so that the journals also
+    // show what did not happen. Thumbnails are not waited for. Needs a loaded panel, and recording on.
+    void settle();
+
+    // Sends any message in the container's name and returns the module's reply.
+    std::string send(const std::string& name, const std::string& body = "<noxml/>");
+
+    // A hook sees each message of one name, on the thread that sends it, after it was recorded and before it is
+    // answered. If it returns a text, that is the reply. It may block, and must own whatever it captures.
+    using Hook = std::function<std::optional<std::string>(const Message&)>;
+    void setHook(const std::string& name, Hook hook);
+    void setReply(const std::string& name, std::string reply);
+    void removeHook(const std::string& name);
+
+    // While recording is off, no message or log line is kept or taken apart; hooks and answers work as before.
+    void setRecording(bool bOn);
+    void clearRecords();
+    // The number of replies that the module has been handed and has not freed.
+    int unfreedReplies() const { return m_unfreedReplies; }
+
+    Journal<Message> messages{"message from the module"};
+    Journal<LogLine> log{"log line"};
+
+    ModuleLink link;
+    Localisation localisation;
+    Preferences preferences;
+    Core core{link};
+    CommandCentre commandCentre;
+    Container container{link};
+    View view{link};
+    Tray tray{link};
+    Dock dock;
+    Analytics analytics;
+    AppsPanel appsPanel{core};
+    WebService web;
+    Engine engine{link};
+
+private:
+    static const char* onMessage(const MessageStruct* raw, FreeBufferFn* freeReply);
+    static bool onFreeReply(const void* reply);
+    [[gnu::format(printf, 6, 7)]] static void onLog(int level, const char* module, const char* component, const char*,
+                                                    const char*, const char* format, ...);
+
+    void record(const Message& message);
+    std::string answer(const Message& message);
+    void waitForLoad(size_t earlierKindQueries);
+
+    EntryPoints m_module;  // set while the module runs
+    Guarded<std::map<std::string, Hook>> m_hooks;
+    std::atomic<bool> m_bRecording = true;
+    std::atomic<int> m_unfreedReplies = 0;
+    std::atomic<int> m_nextMarker = 0;
+};
+
+}  // namespace host

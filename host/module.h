@@ -1,0 +1,37 @@
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "host/journal.h"
+#include "host/message.h"
+#include "src/applet/host_api.h"
+
+namespace host {
+
+struct EntryPoints {
+    decltype(&::initialize) initialize = nullptr;
+    decltype(&::processMessage) processMessage = nullptr;
+    decltype(&::finalize) finalize = nullptr;
+};
+
+// Loads the module at `path` for the rest of the process. Throws std::runtime_error, saying why, if it cannot.
+EntryPoints loadModule(const std::string& path);
+
+// The road from the host's parties into the module. Any thread, several at once.
+class ModuleLink {
+public:
+    // Delivers a message on the calling thread and returns the module's reply. Throws before `connect`.
+    std::string send(const std::string& sourceId, const std::string& name, const std::string& body);
+
+    void connect(SendMessageFn processMessage) { m_processMessage = processMessage; }
+    void setRecording(bool bOn) { m_bRecording = bOn; }
+
+    Journal<Message> sent{"message to the module"};
+
+private:
+    std::atomic<SendMessageFn> m_processMessage = nullptr;
+    std::atomic<bool> m_bRecording = true;
+};
+
+}  // namespace host

@@ -1,0 +1,115 @@
+#include "support/panel_test.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <syncstream>
+#include <utility>
+
+#include "support/eventually.h"
+
+namespace support {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kOpenedFile = "opened.txt";
+
+void installFakeOpener(const TempDir& home) {
+    const std::string script = home / "bin/xdg-open";
+    writeFile(script, "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + home / kOpenedFile + "'\n");
+    fs::permissions(script, fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    setenv("PATH", (home / "bin" + ':' + (path != nullptr ? path : "/usr/bin:/bin")).c_str(), 1);
+}
+
+void isolateUser(const TempDir& home) {
+    setenv("HOME", home.path().c_str(), 1);
+    setenv("LANG", "en_US.UTF-8", 1);
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                             "XDG_STATE_HOME"}) {
+        unsetenv(name);
+    }
+}
+
+void trace(host::Host& host) {
+    const auto print = [](const auto& entry) { std::osyncstream(std::cerr) << entry << '\n'; };
+    host.messages.setListener(print);
+    host.link.sent.setListener(print);
+    host.log.setListener(print);
+    host.web.requests.setListener(print);
+}
+
+}  // namespace
+
+PanelTest::PanelTest() {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a mere fork would lose the host's threads
+    setenv("TMPDIR", home.path().c_str(), 1);        // takes in what the child of a death test leaves behind
+    isolateUser(home);
+    installFakeOpener(home);
+    host.exportSettings();
+    if (std::getenv("HOME_TEST_TRACE") != nullptr) {
+        trace(host);
+    }
+}
+
+PanelTest::~PanelTest() {
+    host.web.release();
+    EXPECT_TRUE(host.stop()) << "finalize failed";
+    setenv("TMPDIR", m_outerTempFolder.c_str(), 1);
+    EXPECT_EQ(host.unfreedReplies(), 0);
+    for (const char* secret : {host::kAccessToken, host::kProxyPassword}) {
+        for (const host::LogLine& line : host.log.all(secret)) {
+            ADD_FAILURE() << "a secret was logged after: "
+                          << host::printable(line.text.substr(0, line.text.find(secret)));
+        }
+    }
+}
+
+void PanelTest::start(const host::StartOptions& options) {
+    host.start(entryPoints(), options);
+    m_bStarted = true;
+}
+
+void PanelTest::openPanel() {
+    if (!m_bStarted) {
+        start();
+    }
+    host.openPanel();
+}
+
+// The module's state outlasts `finalize`. CTest gives each test a process; when a whole program is run by hand, the
+// later tests get a copy of the file, which the loader takes for another module.
+host::EntryPoints PanelTest::entryPoints() {
+    static bool bLoadedBefore = false;
+    if (!std::exchange(bLoadedBefore, true)) {
+        return host::loadModule(HOME_MODULE_PATH);
+    }
+    const std::string copy = home / "module.so";
+    fs::copy_file(HOME_MODULE_PATH, copy);
+    return host::loadModule(copy);
+}
+
+std::vector<std::string> PanelTest::opened() const {
+    std::vector<std::string> runs;
+    std::istringstream notes(readFile(home / kOpenedFile));
+    for (std::string line; std::getline(notes, line) && !notes.eof();) {
+        runs.push_back(line);
+    }
+    return runs;
+}
+
+std::vector<std::string> PanelTest::waitForOpened(size_t count) const {
+    if (!eventually([&] { return opened().size() >= count; })) {
+        throw host::Missing("a run of xdg-open");
+    }
+    return opened();
+}
+
+size_t threadCount() {
+    return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/task"), {}));
+}
+
+}  // namespace support

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "host/host.h"
+#include "support/temp_dir.h"
+
+namespace support {
+
+// The fixture for tests that drive the built module through its three exports. The module gets an empty home folder,
+// the locale en_US, no proxy, the host's web service for every address, and an `xdg-open` that only takes notes.
+//
+//     TEST_F(Following, ReachesTheTimeline) {
+//         openPanel();
+//         host.engine.publish(follower("n1", "Ada"));
+//         EXPECT_THAT(host.view.timeline.waitFor("n1").html, HasSubstr("Ada"));
+//         host.settle();  // before asking what did not happen
+//         EXPECT_EQ(host.view.requests.count(), 0);
+//     }
+//
+// Until `start` a test may prepare the host and the environment. A wait that runs out throws, which fails the test.
+// Tear-down finalises the module, and fails the test if a secret was logged or a reply was not freed. With
+// HOME_TEST_TRACE set in the environment, all messages and log lines are printed.
+class PanelTest : public ::testing::Test {
+protected:
+    PanelTest();
+    ~PanelTest() override;
+
+    // Loads and initialises the module.
+    void start(const ::host::StartOptions& options = {});
+    // Starts the module if need be, signs in, and waits until what the engine has stored is in the view.
+    void openPanel();
+
+    // For each run of `xdg-open` so far, its arguments joined by blanks.
+    std::vector<std::string> opened() const;
+    std::vector<std::string> waitForOpened(size_t count = 1) const;
+
+    virtual ::host::EntryPoints entryPoints();
+
+    TempDir home;
+    ::host::Host host;
+
+private:
+    const std::string m_outerTempFolder = std::filesystem::temp_directory_path();
+    bool m_bStarted = false;
+};
+
+// The number of threads in this process. The host's own all exist before a test begins.
+size_t threadCount();
+
+}  // namespace support
