@@ -8,7 +8,6 @@ namespace host {
 namespace {
 
 constexpr std::chrono::minutes kDefaultAge{90};
-constexpr const char* kRequestName = "vosk.notifications";
 
 int64_t numberAt(const Xml& request, const std::string& path) {
     return std::atoll(request.text(path).c_str());
@@ -119,12 +118,15 @@ void Engine::waitForKindQueries(size_t total) {
 }
 
 std::string Engine::answer(const Message& request) {
-    if (request.name != kRequestName) {
+    if (request.name != "vosk.notifications") {
         return {};
     }
     const Xml body = request.xml();
     const std::string action = body.text("/NEMessage/@action");
     const std::scoped_lock lock(m_mutex);
+    if (m_link.isRecording()) {  // under the lock, so that whoever sees the request can wait for its answer
+        requests.add({action, body.text("requestor-namespace | observer-namespace"), body});
+    }
     if (action == "RegisterObservers") {
         registerObservers(body);
     } else if (action == "GetDataByID") {
@@ -135,13 +137,6 @@ std::string Engine::answer(const Message& request) {
         m_store.setState(body.text("notification/notification-id"), body.text("notification/state"));
     }
     return {};
-}
-
-void Engine::record(const Message& request) {
-    if (request.name == kRequestName) {
-        const Xml body = request.xml();
-        requests.add({body.text("@action"), body.text("requestor-namespace | observer-namespace"), body});
-    }
 }
 
 void Engine::registerObservers(const Xml& request) {

@@ -60,7 +60,6 @@ public:
     void waitForKindQueries(size_t total);
 
     std::string answer(const Message& request);
-    void record(const Message& request);
 
     Journal<EngineRequest> requests{"engine request"};
 

@@ -114,11 +114,6 @@ void Host::removeHook(const std::string& name) {
     m_hooks.with([&](auto& hooks) { hooks.erase(name); });
 }
 
-void Host::setRecording(bool bOn) {
-    m_bRecording = bOn;
-    link.setRecording(bOn);
-}
-
 void Host::clearRecords() {
     messages.clear();
     log.clear();
@@ -147,8 +142,6 @@ void Host::record(const Message& message) {
         analytics.record(message);
     } else if (target == applet::kAppsPanel) {
         appsPanel.record(message);
-    } else if (target == applet::kEngine) {
-        engine.record(message);
     }
     messages.add(message);
 }
@@ -190,7 +183,7 @@ const char* Host::onMessage(const MessageStruct* raw, FreeBufferFn* freeReply) {
         return nullptr;
     }
     const Message message = Message::from(*raw);
-    if (self->m_bRecording) {
+    if (self->link.isRecording()) {
         self->record(message);
     }
     const std::string reply = self->answer(message);
@@ -210,7 +203,7 @@ bool Host::onFreeReply(const void* reply) {
 void Host::onLog(int level, const char* module, const char* component, const char*, const char*, const char* format,
                  ...) {
     Host* self = currentHost;
-    if (self == nullptr || !self->m_bRecording) {
+    if (self == nullptr || !self->link.isRecording()) {
         return;
     }
     char* text = nullptr;

@@ -72,11 +72,12 @@ public:
     void removeHook(const std::string& name);
 
     // While recording is off, no message or log line is kept or taken apart; hooks and answers work as before.
-    void setRecording(bool bOn);
+    void setRecording(bool bOn) { link.setRecording(bOn); }
     void clearRecords();
     // The number of replies that the module has been handed and has not freed.
     int unfreedReplies() const { return m_unfreedReplies; }
 
+    // A message enters before it is answered, so its effect on a service may be still to come.
     Journal<Message> messages{"message from the module"};
     Journal<LogLine> log{"log line"};
 
@@ -106,7 +107,6 @@ private:
 
     EntryPoints m_module;  // set while the module runs
     Guarded<std::map<std::string, Hook>> m_hooks;
-    std::atomic<bool> m_bRecording = true;
     std::atomic<int> m_unfreedReplies = 0;
     std::atomic<int> m_nextMarker = 0;
 };

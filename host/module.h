@@ -26,6 +26,7 @@ public:
 
     void connect(SendMessageFn processMessage) { m_processMessage = processMessage; }
     void setRecording(bool bOn) { m_bRecording = bOn; }
+    bool isRecording() const { return m_bRecording; }
 
     Journal<Message> sent{"message to the module"};
 
