@@ -1,4 +1,4 @@
-// The HTTP client. It answers one challenge of a proxy and one of the server, follows no redirect, and never throws.
+// The HTTP client. It answers one challenge of a proxy and one of the server and follows no redirect.
 //
 // A connector runs one request at a time. Set it up before the request starts. While one runs, other threads may
 // cancel it and use the getters.
@@ -17,6 +17,8 @@
 #include "utils/http/http_request.h"
 
 namespace TavikUtils {
+
+class HTTPExchange;
 
 struct HTTPConnectorErrorStruct {
     HTTPConnectorResponse response = kHTTPConnectorSuccess;
@@ -77,11 +79,9 @@ private:
         std::string userName;
         std::string password;
     };
-    struct Call;
     using Completion = std::function<void(HTTPConnectorErrorStruct, const HTTPHeaderMap*, const std::string&)>;
 
-    HTTPConnectorResponse performHTTPRequest(Call& call);
-    HTTPConnectorResponse retryWithCredentials(Call& call, HTTPConnectorResponse challenge);
+    HTTPConnectorResponse attempt(HTTPExchange& exchange, const std::stop_token& stop);
     HTTPConnectorResponse startAsync(const HTTPRequest& request, const Completion& completion);
     void httpRequestAsyncThread(const HTTPRequest& request, const Completion& completion, const std::stop_token& stop);
 
@@ -90,7 +90,7 @@ private:
     Credentials m_authCredentials;
 
     mutable std::mutex m_mutex;
-    std::thread m_asyncThread;                    // guarded by m_mutex
+    std::jthread m_asyncThread;                   // guarded by m_mutex
     std::stop_source m_asyncStop;                 // guarded by m_mutex
     bool m_bRequestInProgress = false;            // guarded by m_mutex
     std::string m_cancelPortGUID;                 // guarded by m_mutex
