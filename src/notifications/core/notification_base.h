@@ -33,6 +33,8 @@ public:
 
     // The <Notification> element for the view, with the current time text and state.
     bool getNotificationXML(std::string& markup);
+    // Appends that element to `list`. False, with nothing appended, when it cannot be made.
+    bool appendMarkupTo(TavikUtils::XMLElement list);
     // Recomputes the relative time text. False when there is no time stamp.
     bool generateNotificationTimeString();
     const std::string& timeString() const { return m_timeString; }
@@ -44,6 +46,8 @@ public:
     virtual bool handleProgressMessage(const std::string& /*progressXml*/) { return false; }
 
     void changeNotificationState(const std::string& state) { m_state = state; }
+    // Complete or expired: nothing is left for the user to do.
+    bool isSettled() const { return m_state == states::kComplete || m_state == states::kExpired; }
     bool isViewed() const { return m_bViewed; }
     void markViewed() { m_bViewed = true; }
 
@@ -96,6 +100,9 @@ protected:
     bool m_bViewed = false;
 
 private:
+    // Takes the state of a document, except that a settled notification can only go on to expire.
+    void settleState(const std::string& received);
+
     std::string m_timeString;
     std::string m_notificationXML;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "notifications/core/accept_reject.h"
 #include "utils/http/http_connector.h"
@@ -35,6 +36,9 @@ bool getGroupedOSTrayNotificationMessage(const NotificationBase* notification, s
 
 // Escapes & " ' < and > in place. Always true.
 bool encode(std::string& text);
+// The same as a copy, and its inverse.
+std::string encoded(std::string_view text);
+std::string decoded(std::string_view text);
 
 // Removes script elements in place; this is no general sanitiser. False only for well-formed XML that had none.
 bool escapeHTMLString(std::string& html);

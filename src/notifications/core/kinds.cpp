@@ -1,0 +1,88 @@
+#include "notifications/core/kinds.h"
+
+#include <algorithm>
+
+#include "notifications/core/notification_base.h"
+
+namespace RoriZazurOZ {
+namespace {
+
+template <typename Notification>
+std::unique_ptr<NotificationBase> make() {
+    return std::make_unique<Notification>();
+}
+
+constexpr std::string_view kPortfolio[] = {types::kPortfolio};
+constexpr std::string_view kFolders[] = {types::kFolder, types::kEnterpriseFolder};
+constexpr std::string_view kLibraries[] = {types::kLibrary, types::kEnterpriseLibrary};
+constexpr std::string_view kApps[] = {types::kApps};
+constexpr std::string_view kFonts[] = {types::kFonts};
+constexpr std::string_view kAddOns[] = {types::kAddOns};
+constexpr std::string_view kGeneric[] = {types::kGeneric};
+
+constexpr std::string_view kAnySubType;
+constexpr NotificationView kTimeline = NotificationView::Timeline;
+constexpr NotificationView kRequests = NotificationView::UpdatesAndRequests;
+
+using namespace subtypes;
+using enum Shown;
+
+// Types, sub-type, list, view, tray, class. Invitations are polled for in the order of their rows.
+constexpr NotificationKind kKinds[] = {
+    // The portfolio network.
+    {kPortfolio, kProjectAppreciated, kTimeline, BySwitch, BySwitch, nullptr},
+    {kPortfolio, kProjectComment, kTimeline, BySwitch, BySwitch, nullptr},
+    {kPortfolio, kProjectCollectionAdd, kTimeline, BySwitch, BySwitch, nullptr},
+    {kPortfolio, kWipComment, kTimeline, BySwitch, BySwitch, nullptr},
+    {kPortfolio, kCollectionFollower, kTimeline, BySwitch, BySwitch, nullptr},
+    {kPortfolio, kUserFollower, kTimeline, BySwitch, BySwitch, nullptr},
+    {kPortfolio, kSocialFriendJoin, kTimeline, BySwitch, BySwitch, nullptr},
+    {kPortfolio, kFeedbackCircleInvite, kRequests, BySwitch, BySwitch, nullptr},
+    {kPortfolio, kCoOwnProjectInvite, kRequests, BySwitch, BySwitch, nullptr},
+    {kPortfolio, kCoOwnCollectionInvite, kRequests, BySwitch, BySwitch, nullptr},
+
+    // Shared folders and libraries.
+    {kFolders, kAcceptSelf, kTimeline, Never, Never, nullptr},
+    {kFolders, kAcceptOther, kTimeline, BySwitch, BySwitch, nullptr},
+    {kFolders, kUpdateRole, kTimeline, BySwitch, BySwitch, nullptr},
+    {kFolders, kAssetComment, kTimeline, BySwitch, BySwitch, nullptr},
+    {kFolders, kSharingInvite, kRequests, BySwitch, BySwitch, nullptr},
+    {kLibraries, kAcceptSelf, kTimeline, BySwitch, Never, nullptr},
+    {kLibraries, kAcceptOther, kTimeline, BySwitch, BySwitch, nullptr},
+    {kLibraries, kUpdateRole, kTimeline, BySwitch, BySwitch, nullptr},
+    {kLibraries, kSharingInvite, kRequests, BySwitch, BySwitch, nullptr},
+
+    // Apps, fonts and add-ons.
+    {kApps, kAppInstalled, kTimeline, BySwitch, BySwitch, nullptr},
+    {kApps, kAppUpdated, kTimeline, BySwitch, BySwitch, nullptr},
+    {kApps, kTrialStarted, kTimeline, BySwitch, BySwitch, nullptr},
+    {kApps, kUpdateAvailable, kRequests, Never, BySwitch, nullptr},
+    {kApps, kNewAppAvailable, kRequests, Never, BySwitch, nullptr},
+    {kFonts, kFontSync, kTimeline, BySwitch, BySwitch, nullptr},
+    {kAddOns, kAddOnStatus, kTimeline, BySwitch, BySwitch, nullptr},
+
+    // Whatever the server describes.
+    {kGeneric, kAnySubType, kTimeline, Always, Always, nullptr},
+};
+
+}  // namespace
+
+bool NotificationKind::isAppUpdate() const {
+    return subType == kUpdateAvailable || subType == kNewAppAvailable;
+}
+
+std::span<const NotificationKind> allKinds() {
+    return kKinds;
+}
+
+const NotificationKind* findKind(std::string_view type, std::string_view subType) {
+    for (const NotificationKind& kind : kKinds) {
+        if ((kind.subType == subType || kind.subType == kAnySubType) &&
+            std::ranges::find(kind.types, type) != kind.types.end()) {
+            return &kind;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace RoriZazurOZ
