@@ -1,0 +1,23 @@
+#pragma once
+
+#include <exception>
+
+#include "applet/log.h"
+
+namespace RoriZazurOZ {
+
+// Returns what `body` returns; if it throws, logs that and returns `fallback`. For the places where an exception
+// would take the host down: the exported functions and the top of a thread.
+template <typename Result, typename Body>
+Result catchAndLog(const char* where, Result fallback, Body body) {
+    try {
+        return body();
+    } catch (const std::exception& error) {
+        HOME_LOG(Error, "%s : exception caught: %s", where, error.what());
+    } catch (...) {
+        HOME_LOG(Error, "%s : unknown exception caught", where);
+    }
+    return fallback;
+}
+
+}  // namespace RoriZazurOZ

@@ -1,0 +1,94 @@
+#include "jobs/job_manager.h"
+
+#include <system_error>
+
+#include "applet/exception_barrier.h"
+#include "applet/log.h"
+
+namespace RoriZazurOZ {
+
+JobManager::JobManager()
+    : m_jobQueue("VOSK.HOME.PANEL.BL.MessageQueue.JobsManager.LOCK.ID", [this] { SetEventWrapper(); }),
+      m_lock("VOSK.HOME.PANEL.BL.JobsManager.LOCK.ID") {
+    CreateEventWrapper(kThreadCount);
+    initPkgVector(kThreadCount);
+}
+
+JobManager::~JobManager() {
+    stopJobManager();
+    DestroyEventWrapper();
+    cleanPkgVector();
+}
+
+bool JobManager::initJobManager() {
+    const std::scoped_lock lock(m_lock);
+    if (m_bStop) {
+        return false;
+    }
+    if (m_threads.empty()) {
+        for (const JobManagerPkg& pkg : m_pkgs) {
+            try {
+                m_threads.emplace_back(JobsManagerProc, pkg);
+            } catch (const std::system_error& error) {
+                HOME_LOG(Error, "JobManager : cannot start worker %d: %s", pkg.workerIndex, error.what());
+            }
+        }
+    }
+    return !m_threads.empty();
+}
+
+bool JobManager::stopJobManager() {
+    const std::scoped_lock stopping(m_stopMutex);
+    std::vector<std::thread> workers;
+    {
+        const std::scoped_lock lock(m_lock);
+        m_bStop = true;
+        workers.swap(m_threads);
+    }
+    // Joined without m_lock: a running job may need a lock that a caller of initJobManager holds.
+    SetEventWrapper();
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    return true;
+}
+
+void JobManager::JobsManagerProc(JobManagerPkg pkg) {
+    JobManager& pool = *pkg.jobManager;
+    while (!pool.m_bStop) {
+        // Wake-ups that come during a job merge into one, so a worker waits only when it has seen the queue empty.
+        if (JobBase* job = nullptr; pool.m_jobQueue.getMessageFromQueue(&job)) {
+            catchAndLog("JobManager", false, [job] { return job->processJob(); });
+        } else {
+            pool.m_events[pkg.workerIndex].WaitforEvntIntl(TavikUtils::kWaitForever);
+        }
+    }
+}
+
+void JobManager::CreateEventWrapper(int count) {
+    for (int index = 0; index < count; ++index) {
+        m_events.emplace_back();
+    }
+}
+
+void JobManager::SetEventWrapper() {
+    for (TavikUtils::TavikEventsIntl& event : m_events) {
+        event.SetEvntIntl();
+    }
+}
+
+void JobManager::DestroyEventWrapper() {
+    m_events.clear();
+}
+
+void JobManager::initPkgVector(int count) {
+    for (int index = 0; index < count; ++index) {
+        m_pkgs.push_back({this, index});
+    }
+}
+
+void JobManager::cleanPkgVector() {
+    m_pkgs.clear();
+}
+
+}  // namespace RoriZazurOZ
