@@ -62,7 +62,8 @@ typedef struct InitializationStructure {
 RORIZAZUROZ_EXPORT int initialize(const char* argumentsXml, InitializationStructure* host);
 
 /* Handles a message on the calling thread; the reply, never null, is handed over as for SendMessageFn. It is empty
- * for an unknown name and "InvalidArguments" when a required text is null. */
+ * for an unknown name and "InvalidArguments" when a required text is null. `freeReply` may be null; the reply is then
+ * valid until the calling thread's next call. */
 RORIZAZUROZ_EXPORT const char* processMessage(const MessageStruct* message, FreeBufferFn* freeReply);
 
 /* Stops the module and joins its threads, so it must not be called from inside a callback. `reason` is only logged.

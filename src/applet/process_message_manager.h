@@ -98,8 +98,7 @@ private:
         std::string version;
     };
 
-    std::string send(const char* targetType, const AppletAddress& target, const std::string& name,
-                     const std::string& body, bool isAsync);
+    std::string sendTo(AppletAddress target, MessageObject message);
     AppletAddress parent();
 
     static std::map<std::string, std::unique_ptr<ProcessMessageManager>> mInstances;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "applet/host_api.h"
@@ -23,6 +24,8 @@ public:
     std::string GetOutputStr() const;
 
 private:
+    std::string_view text() const;
+
     std::string m_output;
     const char* m_staticOutput = nullptr;
 };

@@ -1,0 +1,165 @@
+#include "applet/process_message_manager.h"
+
+#include <utility>
+
+#include "applet/log.h"
+#include "utils/file_utils.h"
+#include "utils/log.h"
+#include "utils/path_utils.h"
+#include "utils/xml_parser.h"
+
+namespace RoriZazurOZ {
+namespace {
+
+MessageObject makeMessage(const char* targetType, const std::string& name, const std::string& body, bool isAsync) {
+    MessageObject message;
+    message.targetType = targetType;
+    message.message = name;
+    message.xmlData = body;
+    message.isAsync = isAsync;
+    return message;
+}
+
+void fillIfEmpty(std::string& text, const std::string& fallback) {
+    if (text.empty()) {
+        text = fallback;
+    }
+}
+
+}  // namespace
+
+std::map<std::string, ProcessMessageManager::BodyMapper::ClassData> ProcessMessageManager::mFunctionMapper;
+std::map<std::string, ProcessMessageManager::MessageMapper::ClassData>
+    ProcessMessageManager::mFunctionMessageObjectMapper;
+std::map<std::string, std::unique_ptr<ProcessMessageManager>> ProcessMessageManager::mInstances;
+
+int ProcessMessageManager::initialize(const char* argumentsXml, InitializationStructure* host) {
+    if (m_gateway.registerHost(host)) {
+        TavikUtils::SetLogger(host->logMessageFn, nullptr);
+    }
+
+    TavikUtils::XMLParser arguments;
+    arguments.initWithXMLString(argumentsXml != nullptr ? argumentsXml : "");
+    arguments.stringValueForXQuery("//CommandLineArguments/appletID", m_appletID);
+    arguments.stringValueForXQuery("//CommandLineArguments/appletVersion", m_appletVersion);
+    arguments.stringValueForXQuery("//CommandLineArguments/appletInstanceID", m_appletInstanceID);
+    arguments.stringValueForXQuery("//CommandLineArguments/appletDIR", m_appletDIR);
+    m_isHighDPI = arguments.value("//CommandLineArguments/isHighDPI") == "1";
+    return 1;
+}
+
+int ProcessMessageManager::finalize(const char* /*reason*/) {
+    // Emptied first, so that no destructor finds a manager that is going away.
+    std::exchange(mInstances, {});
+    return 0;
+}
+
+bool ProcessMessageManager::processMessage(const std::string& name, const std::string& body,
+                                           ProcessMessageOutput& output, const MessageObject& message) {
+    if (const auto entry = mFunctionMapper.find(name); entry != mFunctionMapper.end()) {
+        const auto [handler, object] = entry->second;
+        output = ((object != nullptr ? object : this)->*handler)(body);
+        return true;
+    }
+    if (const auto entry = mFunctionMessageObjectMapper.find(name);
+        entry != mFunctionMessageObjectMapper.end() && entry->second.object == nullptr) {
+        output = (this->*entry->second.function)(message);
+        return true;
+    }
+    HOME_LOG_AS("ProcessMessageManager", Debug, "WARN: %s message is not defined", name.c_str());
+    return false;
+}
+
+ExternalGatewayBase* ProcessMessageManager::getExternalGateway() {
+    return &m_gateway;
+}
+
+std::string ProcessMessageManager::sendMessage(MessageObject& message) {
+    fillIfEmpty(message.sourceID, m_appletID);
+    fillIfEmpty(message.sourceVersion, m_appletVersion);
+    fillIfEmpty(message.sourceInstanceID, m_appletInstanceID);
+    return m_gateway.sendMessageToHost(message);
+}
+
+std::string ProcessMessageManager::sendSyncMessageToCore(const std::string& name, const std::string& body) {
+    return sendTo({}, makeMessage(kTargetCore, name, body, /*isAsync=*/false));
+}
+
+std::string ProcessMessageManager::sendAsyncMessageToCore(const std::string& name, const std::string& body) {
+    return sendTo({}, makeMessage(kTargetCore, name, body, /*isAsync=*/true));
+}
+
+std::string ProcessMessageManager::sendSyncMessageToContainer(const std::string& name, const std::string& body) {
+    return sendTo({}, makeMessage(kTargetContainer, name, body, /*isAsync=*/false));
+}
+
+std::string ProcessMessageManager::sendAsyncMessageToContainer(const std::string& name, const std::string& body) {
+    return sendTo({}, makeMessage(kTargetContainer, name, body, /*isAsync=*/true));
+}
+
+std::string ProcessMessageManager::sendSyncMessageToApplet(const std::string& targetID,
+                                                           const std::string& targetVersion, const std::string& name,
+                                                           const std::string& body) {
+    return sendTo({targetID, targetVersion}, makeMessage(kTargetApplet, name, body, /*isAsync=*/false));
+}
+
+std::string ProcessMessageManager::sendAsyncMessageToApplet(const std::string& targetID,
+                                                            const std::string& targetVersion, const std::string& name,
+                                                            const std::string& body) {
+    return sendTo({targetID, targetVersion}, makeMessage(kTargetApplet, name, body, /*isAsync=*/true));
+}
+
+std::string ProcessMessageManager::sendMessageToParent(const MessageObject& message) {
+    return sendTo(parent(), message);
+}
+
+std::string ProcessMessageManager::sendMessageToParent(const std::string& name, const std::string& body, bool isAsync) {
+    return sendMessageToParent(makeMessage(kTargetApplet, name, body, isAsync));
+}
+
+std::string ProcessMessageManager::sendTo(AppletAddress target, MessageObject message) {
+    message.targetID = std::move(target.id);
+    message.targetVersion = std::move(target.version);
+    return sendMessage(message);
+}
+
+ProcessMessageManager::AppletAddress ProcessMessageManager::parent() {
+    if (const std::scoped_lock lock(m_parentMutex); !m_parent.id.empty()) {
+        return m_parent;
+    }
+
+    // Asked without the lock, since the host may call back.
+    TavikUtils::XMLParser relation;
+    TavikUtils::XMLNode* root = nullptr;
+    if (!relation.initWithXMLString(sendSyncMessageToCore("GetAppletRelation", "")) || !relation.getRootNode(root)) {
+        return {};
+    }
+    auto relative = relation.getMapFromNode(root);
+
+    const std::scoped_lock lock(m_parentMutex);
+    if (m_parent.id.empty()) {
+        m_parent = {relative["relative_name"], relative["relative_version"]};
+    }
+    return m_parent;
+}
+
+std::string ProcessMessageManager::getResourceDir() const {
+    namespace FileUtils = TavikUtils::FileUtils;
+
+    std::string appletName;
+    FileUtils::GetFileNameFromPath(m_appletDIR, appletName);
+    std::string bundled = m_appletDIR;
+    FileUtils::AppendPath(bundled, appletName + "UI.bundle/Contents/Resources");
+    if (FileUtils::PathExists(bundled)) {
+        return bundled;
+    }
+    std::string plain = m_appletDIR;
+    FileUtils::AppendPath(plain, "resource");
+    return plain;
+}
+
+std::unique_ptr<ProcessMessageManager> ProcessMessageManager::createNewInstance() {
+    return nullptr;
+}
+
+}  // namespace RoriZazurOZ
