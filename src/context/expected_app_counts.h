@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 
 namespace RoriZazurOZ {
@@ -20,10 +21,12 @@ public:
     void reset();
 
 private:
+    std::int64_t& countOf(Kind kind);
+
     std::mutex m_lock;  // a leaf; guards all that follows
-    int m_expectedAppTrayCount = 0;
-    int m_expectedUpdatesCount = 0;
-    int m_expectedNewAppsCount = 0;
+    std::int64_t m_expectedAppTrayCount = 0;
+    std::int64_t m_expectedUpdatesCount = 0;
+    std::int64_t m_expectedNewAppsCount = 0;
 };
 
 }  // namespace RoriZazurOZ

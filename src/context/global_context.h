@@ -7,10 +7,12 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <stop_token>
 #include <string>
 
 #include "context/analytics.h"
+#include "context/download_folder.h"
 #include "context/expected_app_counts.h"
 #include "context/panels.h"
 #include "context/user_settings.h"
@@ -23,9 +25,11 @@ class CmdCntrClient;
 class ContainerClient;
 class HomePrefsManager;
 class JobBase;
+class JobManager;
 class NotificationManagerClient;
 class NotificationsFilter;
 class NotificationsManager;
+class NotificationWorker;
 struct TrayNotificationData;
 
 class GlobalContext {
@@ -54,14 +58,14 @@ public:
     // Stop is requested on it once CanContinueThread turns false, so that a wait can be woken.
     std::stop_token sessionStopToken() const;
     // Empty outside a session, or if the folder could not be made.
-    std::string downloadFolderPath() const;
+    std::string downloadFolderPath() const { return m_downloadFolder.path(); }
     // Queues a job that the caller keeps alive until the next reset. Needs the notification manager's lock.
     // False when there is no pool to run it.
     bool addJob(JobBase& job);
 
     // --- The road of a notification.
 
-    // Hands a <notifications> document to the worker. False when it is not XML.
+    // Hands a <notifications> document to the worker. False when it is not XML, or when it comes after sign-out.
     bool queueNotifications(const std::string& document);
     // Starts the worker unless it runs or the session is ending. False if the thread cannot be made.
     bool triggerWorkerThread();
@@ -122,8 +126,19 @@ private:
     GlobalContext();
     ~GlobalContext();
 
+    // Brings the stop token in line with CanContinueThread.
+    void syncStopToken();
+    void stopJobPool();
+
     const std::unique_ptr<CmdCntrClient> m_cmdCntrClient;
     const std::unique_ptr<NotificationManagerClient> m_notificationManagerClient;
+    const std::unique_ptr<NotificationWorker> m_worker;
+    std::unique_ptr<JobManager> m_jobManager;  // guarded by the notification manager's lock
+    DownloadFolder m_downloadFolder;
+
+    std::atomic<bool> m_bCanContinueThread = true;  // false during a reset
+    mutable std::mutex m_stopSourceLock;            // a leaf
+    std::stop_source m_stopSource;                  // guarded by m_stopSourceLock
 };
 
 }  // namespace RoriZazurOZ

@@ -66,8 +66,6 @@ public:
     bool saveAllPrefs();
 
 private:
-    void reload();
-
     mutable std::recursive_mutex m_lock;  // a leaf; guards all that follows, and is held during requests
     HomePrefsStructure m_prefs;
     std::unique_ptr<PrefsManagerWrapper> m_client;

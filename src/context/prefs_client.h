@@ -38,7 +38,7 @@ public:
 
     // These two are true only for the reply "Success".
     bool setValue(const std::string& key, const std::string& value, bool persist, bool global = false) const;
-    bool save(bool global = false) const;
+    bool save() const;
 
     // Always true.
     bool clearPrefCache(bool global = false) const;

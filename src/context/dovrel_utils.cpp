@@ -1,0 +1,112 @@
+#include "context/dovrel_utils.h"
+
+#include <algorithm>
+
+#include "applet/log.h"
+#include "clients/container_client.h"
+#include "context/allow_list.h"
+#include "context/applet_ids.h"
+#include "context/global_context.h"
+#include "processor/message_processor.h"
+#include "utils/string_utils.h"
+#include "utils/xml_builder.h"
+
+namespace RoriZazurOZ::DovrelUtils {
+namespace {
+
+constexpr int kProbeTimeoutSeconds = 30;
+
+const ContainerClient& container() {
+    return *GlobalContext::GetInstance()->m_containerClient;
+}
+
+std::string ask(const char* applet, const char* message, const std::string& body) {
+    return DovrelBLMessageProcessor::GetInstance()->sendSyncMessageToApplet(applet, applets::kVersion, message, body);
+}
+
+}  // namespace
+
+bool launchKyrJumpURL(const KyrJumpUrlData& data) {
+    return !reportConnectionFailure(static_cast<TavikUtils::HTTPConnectorResponse>(container().openKyrJumpUrl(data)));
+}
+
+bool reportConnectionFailure(TavikUtils::HTTPConnectorResponse result) {
+    switch (result) {
+        case TavikUtils::kHTTPConnectorNetDBError:
+        case TavikUtils::kHTTPConnectorHTTPError:
+            DovrelBLMessageProcessor::GetInstance()->PYX_NETWORK_ERROR_WithoutCallback("<noxml/>");
+            return true;
+        case TavikUtils::kHTTPConnectorProxyAuthRequired:
+        case TavikUtils::kHTTPConnectorProxyAuthFailed:
+            container().ShowProxyDialog();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool checkURLForValidity(const std::string& url) {
+    return std::ranges::any_of(GlobalContext::GetInstance()->m_userSettings.whitelistedUrls(),
+                               [&url](const std::string& entry) { return allowListEntryAdmits(entry, url); });
+}
+
+void applyProxyCredentials(TavikUtils::HTTPConnector& connector) {
+    ProxyCredentials credentials;
+    container().getProxyCredentials(credentials);
+    connector.setProxyCredentials(credentials.userName, credentials.password);
+}
+
+TavikUtils::HTTPConnectorResponse GetNetworkStatus(const std::string& url) {
+    TavikUtils::HTTPConnector connector;
+    applyProxyCredentials(connector);
+    TavikUtils::HTTPHeaderMap headers;
+    std::string body;
+    return connector.sendHTTPRequest({.url = url, .method = "GET", .timeout = kProbeTimeoutSeconds}, &headers, body);
+}
+
+bool FetchAccessToken(std::string& token) {
+    const std::string reply = ask(applets::kContainerLogic, "GetUserProfileXml", "");
+    if (reply.empty()) {
+        HOME_LOG(Error, "Failed to fetch Access token");
+        return false;
+    }
+    HOME_LOG(Debug, "Fetched access token");
+    TavikUtils::XMLParser profile;
+    if (!profile.initWithXMLString(reply)) {
+        HOME_LOG(Error, "Failed to init xml with access token string");
+        return false;
+    }
+    if (!profile.stringValueForXQuery("//profileData/AccessToken", token)) {
+        HOME_LOG(Error, "Failed to get Access token from fetched token string");
+        return false;
+    }
+    return true;
+}
+
+void getLocaleForApplet(std::string& locale) {
+    TavikUtils::XMLBuilder request("localize");
+    request.root()
+        .add("appletID", applets::kHomeView)
+        .add("appletVersion", applets::kVersion)
+        .add("path", DovrelBLMessageProcessor::GetInstance()->dictionaryPath());
+    const std::string reply = ask(applets::kLocalisation, "GetLocaleForApplet", request.str());
+    locale = reply.empty() ? "en_US" : reply;
+}
+
+std::string convertToUpperCase(const std::string& text) {
+    return StringUtils::ToUpper(text);
+}
+
+bool getRedirectionParam(const std::string& filePath, const std::string& xpath, std::string& value) {
+    HOME_LOG(Trace, "DovrelUtils::getRedirectionParam : filepath: %s", filePath.c_str());
+    TavikUtils::XMLParser file;
+    if (!file.initWithXMLPath(filePath)) {
+        HOME_LOG(Error, "getting redirection param for key %s failed", xpath.c_str());
+        return false;
+    }
+    const bool found = file.stringValueForXQuery(xpath, value);
+    HOME_LOG(Trace, "redirection param for key %s, value : %s", xpath.c_str(), value.c_str());
+    return found;
+}
+
+}  // namespace RoriZazurOZ::DovrelUtils

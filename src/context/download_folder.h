@@ -1,0 +1,23 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+
+namespace RoriZazurOZ {
+
+// The temporary folder for a session's thumbnails. Thread-safe.
+class DownloadFolder {
+public:
+    // Makes a folder with a fresh name unless there is one. After a failure there is none.
+    void create();
+    // Deletes the folder with all that is in it.
+    void remove();
+    // Empty while there is none.
+    std::string path() const;
+
+private:
+    mutable std::mutex m_lock;         // a leaf
+    std::string m_downloadFolderPath;  // guarded by m_lock
+};
+
+}  // namespace RoriZazurOZ

@@ -1,0 +1,37 @@
+#include "context/expected_app_counts.h"
+
+#include <utility>
+
+namespace RoriZazurOZ {
+
+void ExpectedAppCounts::announce(Kind kind, int count) {
+    const std::scoped_lock lock(m_lock);
+    countOf(kind) = count;
+    m_expectedAppTrayCount = m_expectedUpdatesCount + m_expectedNewAppsCount;
+}
+
+void ExpectedAppCounts::dropOne(Kind kind) {
+    const std::scoped_lock lock(m_lock);
+    --countOf(kind);
+    --m_expectedAppTrayCount;
+}
+
+bool ExpectedAppCounts::takeIfReached(std::size_t collected) {
+    const std::scoped_lock lock(m_lock);
+    if (m_expectedAppTrayCount <= 0 || std::cmp_less(collected, m_expectedAppTrayCount)) {
+        return false;
+    }
+    m_expectedAppTrayCount = 0;
+    return true;
+}
+
+void ExpectedAppCounts::reset() {
+    const std::scoped_lock lock(m_lock);
+    m_expectedAppTrayCount = m_expectedUpdatesCount = m_expectedNewAppsCount = 0;
+}
+
+std::int64_t& ExpectedAppCounts::countOf(Kind kind) {
+    return kind == Kind::Updates ? m_expectedUpdatesCount : m_expectedNewAppsCount;
+}
+
+}  // namespace RoriZazurOZ

@@ -1,0 +1,190 @@
+#include "context/global_context.h"
+
+#include "applet/log.h"
+#include "clients/cmd_cntr_client.h"
+#include "clients/container_client.h"
+#include "context/applet_ids.h"
+#include "context/home_prefs.h"
+#include "context/notification_worker.h"
+#include "context/notifications_filter.h"
+#include "context/tray_client.h"
+#include "context/view_message.h"
+#include "jobs/job_manager.h"
+#include "notifications/core/notifications_manager.h"
+#include "platform/curl.h"
+#include "processor/message_processor.h"
+
+namespace RoriZazurOZ {
+namespace {
+
+constexpr const char* kHomePrefsNamespace = "com.velto.vosk.home";
+constexpr const char* kShowSwitchesNamespace = "com.velto.brem.notifications";
+
+const ExternalGatewayBase* gateway() {
+    return DovrelBLMessageProcessor::GetInstance()->getExternalGateway();
+}
+
+// A client's record: the applet's own three ids, then `rest`.
+template <typename Info, typename... Rest>
+Info fromThisApplet(Rest... rest) {
+    const DovrelBLMessageProcessor& applet = *DovrelBLMessageProcessor::GetInstance();
+    return {applet.appletID(), applet.appletVersion(), applet.appletInstanceID(), rest...};
+}
+
+PrefsManagerClientInfo prefsInfo(const char* prefsNamespace) {
+    return fromThisApplet<PrefsManagerClientInfo>(applets::kPreferences, applets::kVersion, prefsNamespace);
+}
+
+std::unique_ptr<NotificationsFilter> makeFilter(PrefsKeys keys) {
+    return std::make_unique<NotificationsFilter>(std::move(keys), gateway(), prefsInfo(kShowSwitchesNamespace));
+}
+
+}  // namespace
+
+PlatformLock GlobalContext::m_platLockAssetNotifications;
+
+GlobalContext* GlobalContext::GetInstance() {
+    static GlobalContext instance;
+    return &instance;
+}
+
+GlobalContext::GlobalContext()
+    : m_prefsManager(std::make_unique<HomePrefsManager>()),
+      m_trayNotificationsFilter(makeFilter(trayNotificationsPrefsKeys())),
+      m_timelineNotificationsFilter(makeFilter(timelineNotificationsPrefsKeys())),
+      m_containerClient(std::make_unique<ContainerClient>(
+          fromThisApplet<ContainerClientInfo>(applets::kContainerLogic, applets::kVersion), gateway())),
+      m_notificationsManager(std::make_unique<NotificationsManager>()),
+      m_cmdCntrClient(std::make_unique<CmdCntrClient>(gateway(), fromThisApplet<CmdCntrClientInfo>())),
+      m_notificationManagerClient(
+          std::make_unique<NotificationManagerClient>(gateway(), fromThisApplet<NotificationManagerClientInfo>())),
+      m_worker(std::make_unique<NotificationWorker>(*this)) {
+    // The TLS library tears itself down at exit. Started before the context, it outlasts the context's threads.
+    platform::initCurl();
+
+    m_analyticsManager.initialize();
+    m_prefsManager->initPrefManager(gateway(), prefsInfo(kHomePrefsNamespace));
+    m_prefsManager->client()->initLocalConfig();
+}
+
+// The processor has run the full stop by now, in `finalize` or on the way out of the process.
+GlobalContext::~GlobalContext() = default;
+
+void GlobalContext::beginSession() {
+    m_bSessionQuitting = false;
+    m_bStopLoadingInitialNotifications = false;
+    syncStopToken();
+}
+
+void GlobalContext::createSessionResources() {
+    m_downloadFolder.create();
+    const auto lock = m_notificationsManager->lock();
+    if (!m_jobManager) {
+        m_jobManager = std::make_unique<JobManager>();
+    }
+}
+
+void GlobalContext::requestStop() {
+    m_bSessionQuitting = true;
+    m_bStopLoadingInitialNotifications = true;
+    syncStopToken();
+    m_notificationsManager->requestPollingStop();
+    m_worker->wake();
+}
+
+bool GlobalContext::resetGlobalContext(bool full) {
+    setCanContinueThread(false);
+    m_worker->reset(full);
+    if (full) {
+        m_expectedAppCounts.reset();
+    }
+    stopJobPool();
+    m_notificationsManager->resetNotifications(full);
+    m_prefsManager->resetPrefs();
+    setCanContinueThread(true);
+    m_downloadFolder.remove();
+    return true;
+}
+
+bool GlobalContext::CanContinueThread() const {
+    return m_bCanContinueThread && !m_bSessionQuitting;
+}
+
+void GlobalContext::setCanContinueThread(bool canContinue) {
+    m_bCanContinueThread = canContinue;
+    syncStopToken();
+}
+
+std::stop_token GlobalContext::sessionStopToken() const {
+    const std::scoped_lock lock(m_stopSourceLock);
+    return m_stopSource.get_token();
+}
+
+void GlobalContext::syncStopToken() {
+    std::unique_lock lock(m_stopSourceLock);
+    if (!CanContinueThread()) {
+        const std::stop_source source = m_stopSource;
+        lock.unlock();  // the waiters' callbacks run on this thread
+        source.request_stop();
+    } else if (m_stopSource.stop_requested()) {
+        m_stopSource = {};
+    }
+}
+
+bool GlobalContext::addJob(JobBase& job) {
+    return m_jobManager && m_jobManager->initJobManager() && m_jobManager->jobQueue().addMessageToQueue(&job);
+}
+
+void GlobalContext::stopJobPool() {
+    auto lock = m_notificationsManager->lock();
+    const std::unique_ptr<JobManager> pool = std::move(m_jobManager);
+    lock.unlock();  // a running job needs the lock to finish
+    if (pool) {
+        pool->stopJobManager();
+    }
+}
+
+bool GlobalContext::queueNotifications(const std::string& document) {
+    // An answer that comes after sign-out would otherwise wait in the queue for the next user.
+    if (m_bSessionQuitting && !m_bSignedIn) {
+        return false;
+    }
+    return m_worker->queue().addMessageToQueue(document);
+}
+
+bool GlobalContext::triggerWorkerThread() {
+    return m_worker->start();
+}
+
+bool GlobalContext::sendNotificationForIDToUI(const std::string& id) {
+    std::string markup;
+    NotificationView view{};
+    ViewMessage message("UpdateNotification");
+    if (m_notificationsManager->getNotificationXML(id, markup, view) &&
+        message.data().child("Notifications").appendDocument(markup)) {
+        HOME_LOG(Debug, "GlobalContext::sendNotificationForIDToUI : Sending notification to UI to re-render : %s",
+                 message.envelope().c_str());
+        message.send();
+    }
+    return true;
+}
+
+void GlobalContext::sendAsyncMessageToNE(const std::string& body) {
+    DovrelBLMessageProcessor::GetInstance()->sendAsyncMessageToApplet(applets::kNotificationEngine, applets::kVersion,
+                                                                      "vosk.notifications", body);
+}
+
+std::string GlobalContext::showTrayNotification(TrayNotificationData& data) {
+    data.receiver = fromThisApplet<ActionReceiverClientInfo>();
+    HOME_LOG(Trace, "GlobalContext::showTrayNotification : %s", data.toXmlString().c_str());
+    return GetInstance()->m_notificationManagerClient->showTrayNotification(data, true, false);
+}
+
+void GlobalContext::showOSTrayNotificationWithMessage(const std::string& text) {
+    TrayNotificationData data;
+    data.message = text;
+    data.title = m_displayData[DisplayText::CollaborationInvitation];
+    showTrayNotification(data);
+}
+
+}  // namespace RoriZazurOZ

@@ -1,0 +1,76 @@
+#include "context/notification_worker.h"
+
+#include <chrono>
+#include <exception>
+#include <system_error>
+
+#include "applet/log.h"
+#include "context/global_context.h"
+#include "context/notification_batch.h"
+
+namespace RoriZazurOZ {
+namespace {
+
+// Lets the view draw between the documents of a burst.
+constexpr std::chrono::milliseconds kPauseBetweenDocuments{50};
+
+}  // namespace
+
+bool NotificationWorker::start() {
+    const std::scoped_lock lock(m_handleLock);
+    // A reset lowers the flag before it takes the handle, so it either finds the new thread or prevents it.
+    if (m_workerThread.joinable() || !m_context.CanContinueThread()) {
+        return true;
+    }
+    HOME_LOG(Debug, "Starting the worker thread...");
+    try {
+        m_workerThread = std::thread(&NotificationWorker::WorkerThreadProc, this);
+    } catch (const std::system_error&) {
+        HOME_LOG(Error, "Failed to start the worker Thread");
+        return false;
+    }
+    return true;
+}
+
+void NotificationWorker::reset(bool full) {
+    std::thread thread;
+    {
+        const std::scoped_lock lock(m_handleLock);
+        thread.swap(m_workerThread);
+    }
+    if (thread.joinable()) {
+        wake();
+        thread.join();
+    }
+    if (full) {
+        m_toasts.forgetAppUpdates();
+    }
+    m_messageQueue.clearQueue();
+}
+
+void NotificationWorker::WorkerThreadProc() {
+    while (m_context.CanContinueThread()) {
+        try {
+            runPass();
+        } catch (const std::exception& error) {
+            // One document must not take the host's process down.
+            HOME_LOG(Error, "GlobalContext::WorkerThreadProc : %s", error.what());
+        }
+    }
+}
+
+void NotificationWorker::runPass() {
+    if (std::string document; m_messageQueue.getMessageFromQueue(document) &&
+                              !presentNotificationBatch(document, *m_context.m_notificationsManager, m_toasts)) {
+        return;
+    }
+    m_toasts.showAppUpdatesIfComplete(m_context.m_expectedAppCounts);
+
+    if (m_messageQueue.getQueueSize() > 0) {
+        std::this_thread::sleep_for(kPauseBetweenDocuments);
+    } else if (m_workerEvent.WaitforEvntIntl(TavikUtils::kWaitForever) == TavikUtils::WaitResult::Error) {
+        HOME_LOG(Warn, "failure in WaitforEvent");
+    }
+}
+
+}  // namespace RoriZazurOZ

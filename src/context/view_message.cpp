@@ -1,0 +1,20 @@
+#include "context/view_message.h"
+
+#include <utility>
+
+#include "processor/message_processor.h"
+
+namespace RoriZazurOZ {
+
+ViewMessage::ViewMessage(std::string name) : m_name(std::move(name)), m_body("htmlData") {}
+
+std::string ViewMessage::envelope() const {
+    // The name is one of the module's own and the body is serialised XML, so neither needs escaping.
+    return "<htmlContent><messageName>" + m_name + "</messageName>" + m_body.compactStr() + "</htmlContent>";
+}
+
+void ViewMessage::send() const {
+    DovrelBLMessageProcessor::GetInstance()->sendToView(m_name, m_body.str());
+}
+
+}  // namespace RoriZazurOZ
