@@ -4,26 +4,30 @@
 // take it themselves unless they say otherwise; code outside it works on copies. Nothing throws.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 
+#include "notifications/core/header_summary.h"
+#include "notifications/core/history_fetcher.h"
+#include "notifications/core/invitations_fetcher.h"
 #include "notifications/core/notification_base.h"
 #include "notifications/core/notification_document.h"
+#include "notifications/core/on_load_fetcher.h"
+#include "notifications/core/timeline_manager.h"
+#include "notifications/core/updates_requests_manager.h"
 #include "notifications/core/vocabulary.h"
 #include "utils/critical_section.h"
+#include "utils/event.h"
 
 namespace RoriZazurOZ {
 
 class ViewMessage;
-
-// The invitations that wait for the user.
-struct HeaderSummary {
-    std::string text;  // empty when there is none
-    int count = 0;
-    bool allViewed = true;
-};
 
 class NotificationsManager {
 public:
@@ -39,7 +43,10 @@ public:
     // Files the notification in its list. An app update's id is rewritten to its update context.
     bool parseNotification(NotificationDocument& document);
     bool getNotificationXML(const std::string& id, std::string& markup, NotificationView& view);
-    // Null for an unknown id. The caller holds the lock for as long as it uses the object.
+    // Whether there is a notification that the engine spells exactly so.
+    bool holds(const std::string& engineId);
+    // Null for an unknown id. The caller holds the lock for as long as it uses the object, and leaves changes of
+    // state to the operations below, which keep the header's count right.
     NotificationBase* getNotificationObject(const std::string& id);
     // The object's own opinion; true when there is no object to ask.
     bool getIfNotificationToBeShownOnUI(const std::string& id);
@@ -89,7 +96,33 @@ public:
     bool resetNotifications(bool clearViews);
 
 private:
+    // The markup carries an id escaped, the engine and the toasts carry it as it is.
+    enum class Spelling { Engine, Markup };
+    struct Place {
+        std::string id;  // as the engine spells it
+        NotificationView view;
+    };
+
+    // Tries the `likely` spelling first. Needs the lock.
+    std::optional<Place> locate(const std::optional<std::string>& id, Spelling likely) const;
+    NotificationList& listOf(NotificationView view);
+
+    void URRequestsThreadProc();
+    void joinPollingThread();
+
     TavikUtils::NativeCriticalSection m_lock{"VOSK.HOME.PANEL.BL.NOTIFICATION.MANAGER.LOCK.ID"};
+
+    // Guarded by m_lock.
+    std::map<std::string, NotificationView> m_views;  // the list that first filed each id
+    TimelineNotificationsManager m_timeline;
+    UpdatesAndRequestsNotificationsManager m_updatesAndRequests;
+    OnLoadTimelineNotificationsFetcher m_onLoadFetcher{*this};
+    HistoricalNotificationsFetcher m_historyFetcher{*this, m_onLoadFetcher};
+
+    HistoricalUpdatesRequestsFetcher m_invitationsFetcher{*this};
+    TavikUtils::TavikEventsIntl m_pollingEvent;
+    std::atomic<bool> m_bStopPolling = false;
+    std::thread m_pollingThread;  // guarded by the processor's life-cycle mutex
 };
 
 }  // namespace RoriZazurOZ

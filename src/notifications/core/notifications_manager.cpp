@@ -1,0 +1,339 @@
+#include "notifications/core/notifications_manager.h"
+
+#include <chrono>
+#include <system_error>
+
+#include "applet/log.h"
+#include "context/global_context.h"
+#include "notifications/core/engine_protocol.h"
+#include "notifications/core/kinds.h"
+#include "notifications/core/notifications_util.h"
+
+namespace RoriZazurOZ {
+namespace {
+
+constexpr long long kPollingIntervalMs = 15000;
+constexpr std::chrono::milliseconds kPollingClosingPause{500};
+
+constexpr const char* kActionIdQuery = "//actionMessage/id";
+
+std::optional<std::string> findIn(const std::string& xml, const std::string& query) {
+    TavikUtils::XMLParser parser;
+    return parser.initWithXMLString(xml) ? parser.find(query) : std::nullopt;
+}
+
+void requestSignalledData(const std::string& signal, NotificationView list, const char* channel, const char* listName) {
+    const std::vector<std::string> ids = engine::signalledIds(signal, list);
+    if (!ids.empty()) {
+        HOME_LOG(Debug, "Sending request for %s notifications to NE", listName);
+        GlobalContext::GetInstance()->sendAsyncMessageToNE(engine::dataByIdRequest(ids, channel));
+    }
+}
+
+}  // namespace
+
+NotificationsManager::NotificationsManager() = default;
+
+NotificationsManager::~NotificationsManager() {
+    joinPollingThread();
+}
+
+bool NotificationsManager::enterNativeCriticalSection() {
+    m_lock.enter();
+    return true;
+}
+
+bool NotificationsManager::exitNativeCriticalSection() {
+    m_lock.leave();
+    return true;
+}
+
+// --- Filing and look-up.
+
+NotificationList& NotificationsManager::listOf(NotificationView view) {
+    if (view == NotificationView::Timeline) {
+        return m_timeline;
+    }
+    return m_updatesAndRequests;
+}
+
+std::optional<NotificationsManager::Place> NotificationsManager::locate(const std::optional<std::string>& id,
+                                                                        Spelling likely) const {
+    if (!id) {
+        return std::nullopt;
+    }
+    const std::string unescaped = NotificationsUtil::decoded(*id);
+    const bool fromMarkup = likely == Spelling::Markup;
+    auto found = m_views.find(fromMarkup ? unescaped : *id);
+    if (found == m_views.end()) {
+        found = m_views.find(fromMarkup ? *id : unescaped);
+    }
+    return found == m_views.end() ? std::nullopt : std::optional(Place{found->first, found->second});
+}
+
+bool NotificationsManager::parseNotification(NotificationDocument& document) {
+    if (!document.id || !document.type || !document.subType) {
+        HOME_LOG(Error, "Failed to parse Notification : %s", document.text.c_str());
+        return false;
+    }
+    const std::string id = *document.id;
+    const char* type = document.type->c_str();
+    const char* subType = document.subType->c_str();
+    HOME_LOG(Info,
+             "NotificationsManager::parseNotification : parsing notification : type: %s, subtype : %s, "
+             "NotificationID : %s",
+             type, subType, id.c_str());
+
+    const std::scoped_lock guard(m_lock);
+    const NotificationKind* kind = findKind(type, subType);
+    if (kind == nullptr || !listOf(kind->list).parseNotification(document, *kind)) {
+        HOME_LOG(Trace,
+                 "NotificationsManager:: Notification ignored. This may be due to some error or unsupported "
+                 "parameters. Detailed reason logged earlier. : type: %s, subtype : %s, NotificationID : %s",
+                 type, subType, id.c_str());
+        return false;
+    }
+    m_views.try_emplace(document.id.value_or(id), kind->list);
+    return true;
+}
+
+bool NotificationsManager::holds(const std::string& engineId) {
+    const std::scoped_lock guard(m_lock);
+    return m_views.contains(engineId) && getNotificationObject(engineId) != nullptr;
+}
+
+NotificationBase* NotificationsManager::getNotificationObject(const std::string& id) {
+    const std::optional<Place> place = locate(id, Spelling::Engine);
+    return place ? listOf(place->view).getNotificationObject(place->id) : nullptr;
+}
+
+bool NotificationsManager::getNotificationXML(const std::string& id, std::string& markup, NotificationView& view) {
+    const std::scoped_lock guard(m_lock);
+    const std::optional<Place> place = locate(id, Spelling::Engine);
+    if (!place) {
+        return false;
+    }
+    view = place->view;
+    NotificationBase* item = listOf(view).getNotificationObject(place->id);
+    return item != nullptr && item->getNotificationXML(markup);
+}
+
+bool NotificationsManager::getIfNotificationToBeShownOnUI(const std::string& id) {
+    const std::scoped_lock guard(m_lock);
+    const NotificationBase* item = getNotificationObject(id);
+    return item == nullptr || item->getIfNotificationToBeShownOnUI();
+}
+
+bool NotificationsManager::getIfNotificationToBeShownOnOSTray(const std::string& id) {
+    const std::scoped_lock guard(m_lock);
+    const NotificationBase* item = getNotificationObject(id);
+    return item == nullptr || item->getIfNotificationToBeShownOnOSTray();
+}
+
+std::size_t NotificationsManager::getNotificationsCount() {
+    const std::scoped_lock guard(m_lock);
+    return m_timeline.getNotificationsCount() + m_updatesAndRequests.getNotificationsCount();
+}
+
+HeaderSummary NotificationsManager::getStringToDisplayOnHeader() {
+    const std::scoped_lock guard(m_lock);
+    return m_updatesAndRequests.getStringToDisplayOnHeader();
+}
+
+// --- What the user does.
+
+bool NotificationsManager::takeActionOnItem(const std::string& actionXml) {
+    const std::scoped_lock guard(m_lock);
+    const std::optional<Place> place = locate(findIn(actionXml, kActionIdQuery), Spelling::Markup);
+    return place && listOf(place->view).takeActionOnItem(place->id, actionXml);
+}
+
+bool NotificationsManager::takeActionOnOSTrayItem(const std::string& actionXml) {
+    const std::scoped_lock guard(m_lock);
+    const std::optional<Place> place = locate(findIn(actionXml, kActionIdQuery), Spelling::Engine);
+    return place && listOf(place->view).takeActionOnOSTrayItem(place->id, actionXml);
+}
+
+bool NotificationsManager::takeActionOnHandleAcceptRejectViaHttp(const std::string& requestXml) {
+    const std::scoped_lock guard(m_lock);
+    const std::optional<Place> place = locate(findIn(requestXml, "//id"), Spelling::Markup);
+    return place && place->view == NotificationView::UpdatesAndRequests &&
+           m_updatesAndRequests.takeActionOnHandleAcceptRejectViaHttp(place->id, requestXml);
+}
+
+bool NotificationsManager::changeNotificationState(const std::string& xml) {
+    TavikUtils::XMLParser parser;
+    const std::optional<std::string> id = parser.initWithXMLString(xml) ? parser.find("//id") : std::nullopt;
+    if (!id) {
+        return false;
+    }
+    const std::scoped_lock guard(m_lock);
+    const std::optional<Place> place = locate(id, Spelling::Markup);
+    if (!place || place->view == NotificationView::Timeline) {
+        return true;  // the view has no say in these states, which is not its fault
+    }
+    return m_updatesAndRequests.changeNotificationState(place->id, parser.find("//state").value_or(states::kNew));
+}
+
+bool NotificationsManager::handleProgressMessage(const std::string& progressXml) {
+    const std::optional<std::string> context = findIn(progressXml, "//objects/object[1]/context");
+    const std::scoped_lock guard(m_lock);
+    return context && m_updatesAndRequests.handleUpdateProgressMessage(*context, progressXml);
+}
+
+bool NotificationsManager::updateAllActionForAppUpdates() {
+    const std::scoped_lock guard(m_lock);
+    m_updatesAndRequests.updateAllActionForTypeSubtype(types::kApps, subtypes::kUpdateAvailable);
+    return true;
+}
+
+bool NotificationsManager::updateAllActionForNewAppUpdates() {
+    const std::scoped_lock guard(m_lock);
+    m_updatesAndRequests.updateAllActionForTypeSubtype(types::kApps, subtypes::kNewAppAvailable);
+    return true;
+}
+
+void NotificationsManager::MarkAllRequestsAsViewed() {
+    const std::scoped_lock guard(m_lock);
+    m_updatesAndRequests.MarkAllRequestsAsViewed();
+}
+
+// --- To the view.
+
+bool NotificationsManager::sendCachedNotificationsToUI() {
+    const std::scoped_lock guard(m_lock);
+    m_timeline.sendCachedNotificationsToUI();
+    m_updatesAndRequests.sendCachedNotificationsToUI();
+    return true;
+}
+
+bool NotificationsManager::updateTimeStringOfAllNotifications(ViewMessage& message) {
+    const std::scoped_lock guard(m_lock);
+    return m_timeline.updateTimeStringOfAllTimelineNotifications(message);
+}
+
+bool NotificationsManager::getAllLoadTimeNotifications(std::string& markup) {
+    markup.clear();
+    const std::scoped_lock guard(m_lock);
+    const std::vector<std::string> ids = m_onLoadFetcher.getVectorOfNotificationIds();
+    if (ids.empty()) {
+        return false;
+    }
+    TavikUtils::XMLBuilder list("Notifications");
+    for (const std::string& id : ids) {
+        NotificationBase* item = m_timeline.getNotificationObject(id);
+        std::string itemMarkup;
+        if (item == nullptr || !item->getNotificationXML(itemMarkup)) {
+            continue;
+        }
+        if (NotificationsUtil::getIfNotificationToBeShownOnUI(*item)) {
+            list.root().appendDocument(itemMarkup);
+        } else {
+            HOME_LOG(Debug, "NotificationsManager::getAllLoadTimeNotifications : Notification filtered : %s",
+                     itemMarkup.c_str());
+        }
+    }
+    markup = list.str();
+    return true;
+}
+
+// Updates and requests have no start-up set: they reach the view as the polling thread finds them.
+bool NotificationsManager::getAllLoadTimeUpdates(std::string& /*markup*/) {
+    return false;
+}
+
+// --- From and to the engine.
+
+void NotificationsManager::parseTimelineNotificationForSendingRequestForData(const std::string& signal) {
+    requestSignalledData(signal, NotificationView::Timeline, channels::kTimelineData, "timeline");
+}
+
+void NotificationsManager::parseURNotificationForSendingRequestForData(const std::string& signal) {
+    requestSignalledData(signal, NotificationView::UpdatesAndRequests, channels::kUpdatesData, "updates");
+}
+
+bool NotificationsManager::LoadNotificationsOnLoad() {
+    const std::scoped_lock guard(m_lock);
+    m_onLoadFetcher.beginTimelineNotificationsFetching();
+    return true;
+}
+
+bool NotificationsManager::startFetchingHistoricalNotifications() {
+    const std::scoped_lock guard(m_lock);
+    return m_historyFetcher.beginHistoricalTimelineNotificationsFetching();
+}
+
+bool NotificationsManager::processIncomingTimelineNotificationsDataOnLoad(const std::string& reply) {
+    const std::scoped_lock guard(m_lock);
+    return m_onLoadFetcher.processIncomingTimelineNotificationsDataOnLoad(reply);
+}
+
+bool NotificationsManager::processIncomingHistoricalTimelineNotificationsDataOnLoad(const std::string& reply) {
+    const std::scoped_lock guard(m_lock);
+    m_historyFetcher.processIncomingHistoricalTimelineNotificationsDataOnLoad(reply);
+    return true;
+}
+
+bool NotificationsManager::processIncomingHistoricalUpdateNotification(const std::string& reply) {
+    const std::scoped_lock guard(m_lock);
+    return m_invitationsFetcher.processIncomingHistoricalUpdateNotification(reply);
+}
+
+void NotificationsManager::setTimelineCursor(std::uint64_t timestamp) {
+    const std::scoped_lock guard(m_lock);
+    m_onLoadFetcher.setLastTimeStamp(timestamp);
+}
+
+// --- Life-cycle.
+
+bool NotificationsManager::startFetchingUpdatesAndRequestsNotifications() {
+    if (m_pollingThread.joinable()) {
+        return true;
+    }
+    m_bStopPolling = false;
+    m_pollingEvent.ResetEvntIntl();
+    try {
+        m_pollingThread = std::thread(&NotificationsManager::URRequestsThreadProc, this);
+    } catch (const std::system_error&) {
+        HOME_LOG(Error, "Failed to start the URRequests Thread");
+        return false;
+    }
+    return true;
+}
+
+void NotificationsManager::URRequestsThreadProc() {
+    while (!m_bStopPolling && !GlobalContext::GetInstance()->m_bSessionQuitting) {
+        m_invitationsFetcher.FetchUpdatesAndRequests();
+        m_pollingEvent.WaitforEvntIntl(kPollingIntervalMs);
+    }
+    std::this_thread::sleep_for(kPollingClosingPause);
+}
+
+void NotificationsManager::requestPollingStop() {
+    m_bStopPolling = true;
+    m_pollingEvent.SetEvntIntl();
+}
+
+void NotificationsManager::joinPollingThread() {
+    if (m_pollingThread.joinable()) {
+        requestPollingStop();
+        m_pollingThread.join();
+    }
+}
+
+bool NotificationsManager::resetNotifications(bool clearViews) {
+    joinPollingThread();
+
+    const std::scoped_lock guard(m_lock);
+    if (clearViews) {
+        m_views.clear();
+    }
+    m_historyFetcher.resetHistoricalNotifications();
+    m_invitationsFetcher.resetHistoricalURNotifications();
+    m_onLoadFetcher.resetOnLoadTimelineNotifications(m_timeline.newestTimeStamp());
+    m_timeline.resetNotificationsTimeline();
+    m_updatesAndRequests.resetURNotifications();
+    return true;
+}
+
+}  // namespace RoriZazurOZ

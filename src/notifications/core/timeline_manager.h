@@ -1,0 +1,34 @@
+// The activity timeline. An entry is parsed once and keeps its place until the next reset.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "notifications/core/notification_list.h"
+
+namespace RoriZazurOZ {
+
+class TimelineNotificationsManager final : public NotificationList {
+public:
+    // False for an id that is already held.
+    bool parseNotification(NotificationDocument& document, const NotificationKind& kind) override;
+
+    // Sends the entries that are still of interest, newest first, without consulting the show-switches.
+    void sendCachedNotificationsToUI();
+    // Adds the entries whose time text has changed to `message`. False if none has.
+    bool updateTimeStringOfAllTimelineNotifications(ViewMessage& message);
+
+    // 0 when the timeline is empty.
+    std::int64_t newestTimeStamp() const;
+
+    void resetNotificationsTimeline();
+
+private:
+    void afterTrayClick(const NotificationBase& item) override;
+
+    // Ordered by the text of the time stamp, then by arrival.
+    std::multimap<std::string, NotificationBase*> m_byTime;
+};
+
+}  // namespace RoriZazurOZ
