@@ -6,7 +6,7 @@
 // whitespace-only text between elements is dropped.
 //
 // Nothing throws. A miss is logged and leaves out-parameters as they were, so callers set defaults first.
-// One thread at a time may use a parser; separate parsers share nothing.
+// One thread at a time may use a parser. Parsers that have exchanged nodes count as one; others share nothing.
 #pragma once
 
 #include <map>
@@ -42,6 +42,8 @@ public:
     bool initWithXMLString(const std::string& xml);
     // Unlike the text form, repairs malformed markup where it can.
     bool initWithXMLPath(const std::string& path);
+    // A document of one empty element, to build on.
+    bool initWithRootElement(const std::string& name);
 
     // --- Queries. Each is an XPath 1.0 location path, evaluated against the whole document.
 
@@ -101,6 +103,11 @@ public:
 
 private:
     struct Impl;
+
+    // Both log a miss in the name of `operation`.
+    XMLNode* firstMatch(const char* operation, const std::string& query) const;
+    bool canRead(const char* operation, const XMLNode* node, const char* ifNull) const;
+
     std::unique_ptr<Impl> m_impl;
 };
 

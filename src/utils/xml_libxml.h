@@ -1,0 +1,88 @@
+// The XML parser's dealings with libxml2: reading, writing and querying. Not for use outside the parser.
+//
+// None of it prints, and none of it leaves a setting of libxml2 changed, since the host may use the library too.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <libxml/tree.h>
+
+namespace TavikUtils::xml {
+
+// Frees a C handle with the library's function for it.
+template <auto Free>
+struct FreeWith {
+    template <typename T>
+    void operator()(T* handle) const {
+        Free(handle);
+    }
+};
+
+using DocumentPtr = std::unique_ptr<xmlDoc, FreeWith<xmlFreeDoc>>;
+
+inline const xmlChar* Chars(const std::string& text) {
+    return reinterpret_cast<const xmlChar*>(text.c_str());
+}
+
+inline std::string_view Text(const xmlChar* chars) {
+    return chars != nullptr ? reinterpret_cast<const char*>(chars) : "";
+}
+
+// Readies libxml2 for this process. Cheap after the first call.
+void Initialize();
+
+// While it lives, libxml2's complaints on this thread come here and go neither to stderr nor to the host's handlers.
+class ErrorTrap {
+public:
+    ErrorTrap();
+    ~ErrorTrap();
+    ErrorTrap(const ErrorTrap&) = delete;
+    ErrorTrap& operator=(const ErrorTrap&) = delete;
+
+    // The first error.
+    std::string description() const;
+
+private:
+    std::string m_firstError;
+    xmlGenericErrorFunc m_outerGeneric;
+    void* m_outerGenericContext;
+    xmlStructuredErrorFunc m_outerStructured;
+    void* m_outerStructuredContext;
+};
+
+// --- Reading. The documents have no string dictionary and no namespaces, so their nodes can move freely.
+
+struct ParseResult {
+    DocumentPtr document;  // null after a failure
+    std::string error;
+};
+
+DocumentPtr NewDocument();
+// Strict, and UTF-8 whatever the text declares.
+ParseResult ParseText(std::string_view text);
+// Honours a declared encoding and repairs what it can.
+ParseResult ParseAndTidy(const std::string& bytes);
+
+// --- Writing.
+
+bool IsValidName(const std::string& name);
+// `text` with U+FFFD in place of everything that XML cannot carry.
+std::string Sanitized(std::string_view text);
+std::string StringValue(const xmlNode* node);
+
+enum class Layout { Compact, Pretty };
+std::string Markup(xmlNode* node, Layout layout);
+
+// --- Querying.
+
+struct QueryResult {
+    std::vector<xmlNode*> nodes;  // in document order
+    std::string error;            // empty unless the query failed
+};
+
+QueryResult Evaluate(xmlDoc* document, const std::string& query);
+
+}  // namespace TavikUtils::xml
