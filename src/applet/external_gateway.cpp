@@ -13,7 +13,7 @@ bool ExternalGatewayBase::registerHost(const InitializationStructure* host) {
 }
 
 std::string ExternalGatewayBase::sendMessage(const MessageObject& message) const {
-    if (m_host.sendMessageFn == nullptr) {
+    if (m_host.sendMessageFn == nullptr || m_bDisconnected) {
         return {};
     }
     const MessageStruct outgoing = message.convertToMessageStruct();

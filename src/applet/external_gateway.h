@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "applet/host_api.h"
@@ -15,6 +16,8 @@ class ExternalGatewayBase {
 public:
     // Copies the callbacks. False for null.
     bool registerHost(const InitializationStructure* host);
+    // From now on there is no callback. Any thread may call it; a send already under way is not waited for.
+    void disconnect() { m_bDisconnected = true; }
 
     std::string sendMessage(const MessageObject& message) const;
     std::string sendMessageToHost(const MessageObject& message) const { return sendMessage(message); }
@@ -25,6 +28,7 @@ public:
 
 private:
     InitializationStructure m_host{};
+    std::atomic<bool> m_bDisconnected = false;
 };
 
 }  // namespace RoriZazurOZ

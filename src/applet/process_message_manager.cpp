@@ -54,6 +54,12 @@ int ProcessMessageManager::finalize(const char* /*reason*/) {
     return 0;
 }
 
+void ProcessMessageManager::disconnectHost() {
+    m_gateway.disconnect();
+    kLogMessageFnPtr = nullptr;
+    TavikUtils::SetLogger(nullptr, nullptr);
+}
+
 bool ProcessMessageManager::processMessage(const std::string& name, const std::string& body,
                                            ProcessMessageOutput& output, const MessageObject& message) {
     if (const auto entry = mFunctionMapper.find(name); entry != mFunctionMapper.end()) {

@@ -72,6 +72,9 @@ public:
     static bool removeInstance(ProcessMessageManager* manager);
 
 protected:
+    // Drops all later messages and log lines, for when the host's callbacks can no longer be trusted.
+    void disconnectHost();
+
     using BodyMapper = TavikUtils::ClassFunctionMapper<ProcessMessageOutput, const std::string&, ProcessMessageManager>;
     using MessageMapper =
         TavikUtils::ClassFunctionMapper<ProcessMessageOutput, const MessageObject&, ProcessMessageManager>;

@@ -6,10 +6,15 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 
 #include "applet/process_message_manager.h"
 #include "context/panels.h"
+#include "jobs/platform_lock.h"
+#include "utils/event.h"
 
 namespace RoriZazurOZ {
 
@@ -18,6 +23,7 @@ public:
     static DovrelBLMessageProcessor* GetInstance();
 
     int initialize(const char* argumentXml, InitializationStructure* init) override;
+    // No load starts afterwards, and a second call does nothing.
     int finalize(const char* text) override;
 
     // Asks every loop of the session to stop and joins the time-string thread. Always true.
@@ -34,10 +40,18 @@ public:
     void contentForHTML(const std::string& envelope, bool async);
     // The same for an envelope that is already taken apart; `htmlData` is well-formed and goes out as it is.
     void sendToView(const std::string& name, std::string htmlData);
+    // Each returns the host's reply, and sends even while the view has quit. A body that is not XML goes out empty.
+    ProcessMessageOutput sendSyncMessageForUI(const std::string& name, const std::string& body);
+    ProcessMessageOutput sendAsyncMessageForUI(const std::string& name, const std::string& body);
     void switchTabOnClick(const std::string& panelId);
     void headerBarMessage(const std::string& text, int colour);
     void sendMessageToContainerToOpenURSection(const std::string& note);
     void switchToTimelineAndShowVeziVavov();
+    // Asks the host to create the view again, if it has given a parent view to create it in.
+    void reloadHtml(bool reloadData);
+
+    bool isViewCreatedForInstance(const std::string& id) const;
+    void removeInstanceReferenceFromViewList(const std::string& id);
 
     // Marks the guide step of the tab named by the body's `TabId` as done, and switches to that tab if asked.
     ProcessMessageOutput guideClicked(const std::string& body, bool switchTab);
@@ -46,17 +60,136 @@ public:
     // If the view has quit and the clicked toast may bring it up, has `panel` opened once the view is ready again.
     void rememberPanelForClosedView(PanelToOpen panel);
 
-    // --- To the host's services.
+    // --- To the host's services. Those with a result return the host's reply.
 
     std::string sendSyncMessageToACE(const std::string& message, const std::string& body);
+    std::string sendSyncMessageToUI(const std::string& message, const std::string& body);
+    std::string sendAsyncMessageToUI(const std::string& message, const std::string& body);
+    std::string sendSyncMessageToPrefManager(const std::string& message, const std::string& body);
+    std::string sendAsyncMessageToCmdCntr(const std::string& message, const std::string& body);
+    std::string sendSyncMessageToPYX(const std::string& message, const std::string& body);
+    std::string sendAsyncMessageToPYX(const std::string& message, const std::string& body);
+    std::string sendAsyncMessageToAppletMT(const std::string& targetID, const std::string& targetVersion,
+                                           const std::string& message, const std::string& body, bool mainThread);
+    // Has the notification engine give a notification a new state on the server.
+    void sendMessageToZEBToUpdateNotificationState(const std::string& id, const std::string& state);
     // Shows the container's network-error alert without a retry button.
     void PYX_NETWORK_ERROR_WithoutCallback(const std::string& text);
+    // Fonts need nothing of this module beyond their notifications.
+    void ProcessFonts(const std::string& /*text*/) {}
 
 private:
+    using Reply = ProcessMessageOutput;
+    using Body = const std::string&;
+
     DovrelBLMessageProcessor();
     ~DovrelBLMessageProcessor() override;
 
+    // message_processor.cpp
+    void bindAppsPanelProperties();
+    void stopAtProcessExit();
+
+    // message_table.cpp
+    static void registerHandlers();
+
+    // session.cpp. All need m_lifeCycleLock and are always true.
+    bool performRegisterOperations();
+    bool performLoadOperations();
+    bool resetState(bool full);
+    bool resetCurrentViewAndHeader(bool full);
+
+    // time_string_thread.cpp. Starting and joining need m_lifeCycleLock.
+    void startTimeStringThread();
+    void joinTimeStringThread();
+    void ThreadProcUpdateTimeStamp();
+
+    // view_senders.cpp
+    std::string deliverToView(const std::string& name, std::string htmlData, bool async);
+
+    // engine_requests.cpp
+    void registerMessagesWithCmdCntr();
+    bool registerMessagesWithNE();
+
+    // session_handlers.cpp
+    Reply ProcessCommandLine(const MessageObject& message);
+    Reply Init(const MessageObject& message);
+    Reply OnUIQuit(const MessageObject& message);
+    Reply ShowView(Body body);
+    Reply onDocumentReady(Body body);
+    Reply OnLoadEnd(Body body);
+    Reply OnRenderProcessTerminated(Body body);
+    Reply SignInComplete(Body body);
+    Reply SigningOut(Body body);
+    Reply SignedOut(Body body);
+    Reply tidemillLaunched(Body body);
+    Reply tidemillTerminated(Body body);
+    Reply ShuttingDown(Body body);
+
+    // network_handlers.cpp
+    Reply PYX_NETWORK_ERROR(Body body);
+    Reply PYX_NETWORK_ERROR_RETRY(Body body);
+    Reply proxyCredentialsUpdated(Body body);
+
+    // engine_handlers.cpp
+    Reply NotificationTimeline(Body body);
+    Reply NotificationUpdatesRequests(Body body);
+    Reply NotificationTimelineData(Body body);
+    Reply NotificationUpdatesData(Body body);
+    Reply NotificationGroupLoadTimeline(Body body);
+    Reply NotificationGroupLoadUpdatesRequests(Body body);
+    Reply NotificationGroupLoadHistory(Body body);
+    Reply ServerTimeStamp(Body body);
+
+    // action_handlers.cpp
+    Reply timelineViewOSTrayAction(Body body);
+    Reply updateRequestViewOSTrayAction(Body body);
+    Reply timelineViewAction(Body body);
+    Reply updateRequestViewAction(Body body);
+    Reply getHistoricalNotifications(Body body);
+    Reply UpdateAllClicked(Body body);
+    Reply UpdateAllNewAppClicked(Body body);
+    Reply HandleAcceptRejectViaHttp(Body body);
+    Reply ChangeNotificationState(Body body);
+    Reply ErrorAcceptReject(Body body);
+
+    // guide_handlers.cpp
+    Reply UpdatePanelsVisitedStatus(Body body);
+    Reply guideClickedFromUI(Body body);
+    Reply skipGuideClicked(Body body);
+    Reply ActivityFeedEmptyViewAction(Body body);
+    void completeGuideStep(const std::string& tabId, bool switchTab);
+
+    // container_handlers.cpp
+    Reply GetMenuList(Body body);
+    Reply ContainerMenuItemClicked(Body body);
+    Reply GetTabDisplayName(Body body);
+    Reply HandleMessagesFromAppsPanel(Body body);
+    Reply ShowUpdatesAndRequestsView(Body body);
+    Reply DebugMessageHandler(Body body);
+
+    // user_context_handlers.cpp
+    Reply UserContextData(Body body);
+    Reply UpdateCloudList(Body body);
+
+    // Keeps registration, load and reset apart, and is taken before any other lock. Its holder joins the module's
+    // threads, so they never take it; nor do the engine and action handlers.
+    std::recursive_mutex m_lifeCycleLock;
+    std::thread m_timeStringThread;  // guarded by m_lifeCycleLock
+    TavikUtils::TavikEventsIntl m_timeStringEvent;
+
+    std::atomic<bool> m_bRunning = false;       // from `initialize` to `finalize`
+    std::atomic<bool> m_bLoadDone = false;      // the view has been given this session's data
+    std::atomic<bool> m_bLoadOnSignIn = false;  // the load does not wait for the view
     std::atomic<bool> m_bUIQuit = false;
+    void* const m_parentViewPtr = nullptr;  // no message of the host carries one
+
+    mutable std::mutex m_viewInstancesLock;  // a leaf
+    std::set<std::string> m_viewInstances;   // guarded by m_viewInstancesLock
+
+    // The server's last report of its time, and the local time at which it came.
+    mutable PlatformLock m_serverTimeLock;  // a leaf; guards the next two
+    std::int64_t m_serverTimestamp = 0;
+    std::int64_t m_serverTimestampLocalTime = 0;
 };
 
 }  // namespace RoriZazurOZ

@@ -60,6 +60,8 @@ inline constexpr const char* kUpdatesData = "vosk.home.BL.Notifications.Updates.
 inline constexpr const char* kLoadTimeline = "vosk.home.BL.Notifications.Group.Load.Timeline";
 inline constexpr const char* kLoadHistory = "vosk.home.BL.Notifications.Group.Load.History";
 inline constexpr const char* kLoadUpdatesRequests = "vosk.home.BL.Notifications.Group.Load.UpdatesRequests";
+inline constexpr const char* kServerTime = "vosk.serverTimestamp";
+inline constexpr const char* kShowUpdatesAndRequests = "vosk.home.BL.Notifications.ShowUpdatesAndRequestsView";
 }  // namespace channels
 
 // The context of a toast whose click must not raise the container's window.

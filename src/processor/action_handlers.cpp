@@ -1,0 +1,148 @@
+// The user's clicks on notifications, in the view and on toasts, and the view's reports on accepting or rejecting an
+// invitation. What a click means is up to the notification; a body that is not XML fails in the manager.
+#include "applet/log.h"
+#include "context/applet_ids.h"
+#include "context/global_context.h"
+#include "context/header_and_badge.h"
+#include "notifications/core/actions.h"
+#include "notifications/core/notifications_manager.h"
+#include "processor/handler_support.h"
+#include "processor/message_processor.h"
+#include "utils/xml_parser.h"
+
+namespace RoriZazurOZ {
+namespace {
+
+void raiseContainerWindow(ProcessMessageManager& sender) {
+    sender.sendAsyncMessageToApplet(applets::kContainerLogic, applets::kVersion, "ShowContainerWindow", "");
+}
+
+// Reports nothing for a notification that is gone, or whose kind the events have no name for.
+void reportRequestError(const std::string& id, const TavikUtils::XMLParser& failure) {
+    std::string feedType;
+    std::string requestType;
+    {
+        const auto lock = notifications().lock();
+        const NotificationBase* invitation = notifications().getNotificationObject(id);
+        if (!invitation || !HomeAnalyticsManager::getFeedtypeFromTypeSubtype(
+                               feedType, requestType, invitation->getType(), invitation->getSubType())) {
+            return;
+        }
+    }
+
+    Analytics::WexEvent event;
+    event.eventCode = "VOSK_UC_ERRORS";
+    event.params = {
+        {"Product_ID", "UC"},
+        {"VOSK_NotificationType", "RequestForAction"},
+        {"VOSK_newsFeed_type", feedType},
+        {"Error_Type", "RequestError"},
+        {"Error_Code", failure.value("//errorCode")},
+        {"Error_Subcode", failure.value("//errorStatus") + "," + failure.value("//errorThrown")},
+    };
+    if (!requestType.empty()) {
+        event.params.emplace_back("VOSK_CollabType", requestType);
+    }
+    reportEvent(std::move(event));
+}
+
+}  // namespace
+
+ProcessMessageOutput DovrelBLMessageProcessor::timelineViewOSTrayAction(Body body) {
+    HOME_LOG(Debug, "DovrelBLMessageProcessor::timelineViewOSTrayAction : %s", body.c_str());
+    TavikUtils::XMLParser click;
+    if (!click.initWithXMLString(body)) {
+        return replies::kFailure;
+    }
+
+    const bool allowPopup = click.find("/data/context") != kRestrictPopup;
+    GlobalContext::GetInstance()->m_bAllowTrayPopup = allowPopup;
+    if (allowPopup) {
+        raiseContainerWindow(*this);
+    }
+    return replies::outcome(notifications().takeActionOnOSTrayItem(body));
+}
+
+ProcessMessageOutput DovrelBLMessageProcessor::updateRequestViewOSTrayAction(Body body) {
+    HOME_LOG(Debug, "DovrelBLMessageProcessor::updateRequestViewOSTrayAction : %s", body.c_str());
+    raiseContainerWindow(*this);
+
+    // An app update clears the flag to keep the panel that it chose. The lock keeps another click from consuming that.
+    const auto lock = notifications().lock();
+    if (!notifications().takeActionOnOSTrayItem(body)) {
+        return replies::kFailure;
+    }
+    GlobalContext& context = *GlobalContext::GetInstance();
+    if (context.m_bOpenURSectionOnTrayAction.exchange(true) && m_bUIQuit) {
+        context.m_panelToOpen = PanelToOpen::UpdatesAndRequests;
+    }
+    return replies::kSuccess;
+}
+
+ProcessMessageOutput DovrelBLMessageProcessor::timelineViewAction(Body body) {
+    HOME_LOG(Debug, "DovrelBLMessageProcessor::timelineViewAction : %s", body.c_str());
+    return replies::outcome(notifications().takeActionOnItem(body));
+}
+
+ProcessMessageOutput DovrelBLMessageProcessor::updateRequestViewAction(Body body) {
+    HOME_LOG(Debug, "DovrelBLMessageProcessor::updateRequestViewAction : %s", body.c_str());
+    if (!notifications().takeActionOnItem(body)) {
+        return replies::kFailure;
+    }
+    refreshHeaderAndBadge({.shown = "Sending header text to vezivavovUI"});
+    return replies::kSuccess;
+}
+
+ProcessMessageOutput DovrelBLMessageProcessor::getHistoricalNotifications(Body /*body*/) {
+    HOME_LOG(
+        Debug,
+        "DovrelBLMessageProcessor::getHistoricalNotifications : UI message to BL to fetch historical notifications");
+    return replies::outcome(notifications().startFetchingHistoricalNotifications());
+}
+
+ProcessMessageOutput DovrelBLMessageProcessor::UpdateAllClicked(Body body) {
+    HOME_LOG(Trace, "Message from HTML to UpdateAll updates : %s", body.c_str());
+    notifications().updateAllActionForAppUpdates();
+    reportPlainEvent("VOSK_UC_UPDATE_ALL");
+    return replies::kSuccess;
+}
+
+ProcessMessageOutput DovrelBLMessageProcessor::UpdateAllNewAppClicked(Body body) {
+    HOME_LOG(Trace, "Message from HTML to UpdateAll New Apps : %s", body.c_str());
+    notifications().updateAllActionForNewAppUpdates();
+    return replies::kSuccess;
+}
+
+ProcessMessageOutput DovrelBLMessageProcessor::HandleAcceptRejectViaHttp(Body body) {
+    HOME_LOG(Debug, "DovrelBLMessageProcessor::HandleAcceptRejectViaHttp : Message from HTML : %s", body.c_str());
+    return replies::outcome(notifications().takeActionOnHandleAcceptRejectViaHttp(body));
+}
+
+ProcessMessageOutput DovrelBLMessageProcessor::ChangeNotificationState(Body body) {
+    if (!notifications().changeNotificationState(body)) {
+        return replies::kFailure;
+    }
+    refreshHeaderAndBadge();
+    return replies::kSuccess;
+}
+
+ProcessMessageOutput DovrelBLMessageProcessor::ErrorAcceptReject(Body body) {
+    HOME_LOG(Debug, "DovrelBLMessageProcessor::ErrorAcceptReject : Message from HTML : %s", body.c_str());
+    TavikUtils::XMLParser failure;
+    if (!notifications().changeNotificationState(body) || !failure.initWithXMLString(body)) {
+        return replies::kFailure;
+    }
+
+    const std::string id = failure.value("//id");
+    if (failure.find("//updateOnServer") == "true") {
+        sendMessageToZEBToUpdateNotificationState(id, states::kExpired);
+    }
+    if (failure.find("//showOSTray") == "true") {
+        GlobalContext::GetInstance()->showOSTrayNotificationWithMessage(
+            localized(DisplayText::TrayInvitationNoLongerValid));
+    }
+    reportRequestError(id, failure);
+    return replies::kSuccess;
+}
+
+}  // namespace RoriZazurOZ

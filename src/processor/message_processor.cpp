@@ -1,0 +1,84 @@
+// The processor's own life: start-up, shut-down and the end of the process.
+#include "processor/message_processor.h"
+
+#include "context/applet_ids.h"
+#include "context/global_context.h"
+#include "utils/path_utils.h"
+#include "utils/xml_builder.h"
+
+namespace RoriZazurOZ {
+
+DovrelBLMessageProcessor* DovrelBLMessageProcessor::GetInstance() {
+    static DovrelBLMessageProcessor instance;
+    return &instance;
+}
+
+DovrelBLMessageProcessor::DovrelBLMessageProcessor() {
+    m_serverTimeLock.init();
+}
+
+DovrelBLMessageProcessor::~DovrelBLMessageProcessor() {
+    m_serverTimeLock.deleteLock();
+}
+
+int DovrelBLMessageProcessor::initialize(const char* argumentXml, InitializationStructure* init) {
+    ProcessMessageManager::initialize(argumentXml, init);
+    registerHandlers();
+    GlobalContext& context = *GlobalContext::GetInstance();
+
+    // Statics die in reverse order, so this one acts while the context and the processor are both still whole.
+    static const struct ExitGuard {
+        ~ExitGuard() { GetInstance()->stopAtProcessExit(); }
+    } exitGuard;
+
+    context.m_displayData.getAllLocalizedStrings(dictionaryPath());
+    bindAppsPanelProperties();
+    GlobalContext::m_platLockAssetNotifications.init();
+    m_bRunning = true;
+    return 1;
+}
+
+int DovrelBLMessageProcessor::finalize(const char* /*text*/) {
+    if (!m_bRunning.exchange(false)) {
+        return 1;
+    }
+
+    // Outside the life-cycle lock: the host may deliver the view's last messages on another thread before it answers.
+    TavikUtils::XMLBuilder view("applet");
+    view.root().attribute("appletID", applets::kHomeView).attribute("appletVersion", applets::kVersion);
+    sendSyncMessageToCore("UnloadApplet", view.compactStr());
+
+    const std::scoped_lock lifeCycle(m_lifeCycleLock);
+    resetState(true);
+    GlobalContext::m_platLockAssetNotifications.deleteLock();
+    return 1;
+}
+
+// The host may have torn down whatever stands behind its callbacks by now, so it hears nothing of this stop.
+void DovrelBLMessageProcessor::stopAtProcessExit() {
+    disconnectHost();
+    m_bRunning = false;
+    const std::scoped_lock lifeCycle(m_lifeCycleLock);
+    resetState(true);
+}
+
+std::string DovrelBLMessageProcessor::dictionaryPath() const {
+    std::string folder = appletDIR();
+    TavikUtils::FileUtils::GetParentDirectory(folder);
+    return folder + "/Resources/Dictionary";
+}
+
+void DovrelBLMessageProcessor::bindAppsPanelProperties() {
+    TavikUtils::XMLBuilder bindings("propertyBindings");
+    bindings.root()
+        .attribute("targetID", applets::kHomeLogic)
+        .attribute("targetVersion", applets::kVersion)
+        .attribute("targetInstanceID", appletInstanceID())
+        .attribute("targetMessage", "HandleMessagesFromAppsPanel")
+        .add("propertyID", "productsAppListChanged")
+        .add("propertyID", "UpdatesRequestDone")
+        .add("propertyID", "NewAppsRequestDone");
+    sendAsyncMessageToCore("RegisterProperties", bindings.str());
+}
+
+}  // namespace RoriZazurOZ
