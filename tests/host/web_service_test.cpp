@@ -18,6 +18,7 @@ TEST(WebService, ResolvesAnAssetAndServesRangesOfItsThumbnail) {
 
     const std::string path = location + "/:rendition;size=104";
     const std::string& image = WebService::thumbnail();
+    EXPECT_EQ(client.Head(path)->get_header_value("Content-Length"), "10831");
     EXPECT_EQ(client.Get(path)->body, image);
     const auto tail = client.Get(path, {{"Range", "bytes=10000-99999"}});
     EXPECT_EQ(tail->status, 206);
