@@ -1,11 +1,13 @@
 #include <cstdlib>
 
+#include "support/linked_panel_test.h"
 #include "support/panel_test.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::ThrowsMessage;
 
 using HostTest = support::PanelTest;
@@ -16,6 +18,14 @@ TEST_F(HostTest, LoadsInitialisesAndFinalisesTheModule) {
     EXPECT_EQ(host.send("NoSuchMessage"), "");
     EXPECT_TRUE(host.stop());
     EXPECT_EQ(host.log.count("Finalize called"), 1);
+}
+
+using LinkedHostTest = support::LinkedPanelTest;
+
+TEST_F(LinkedHostTest, RunsTheModuleInsideTheProgram) {
+    start();
+    EXPECT_TRUE(host.log.has("Initialize called"));
+    EXPECT_THAT(support::readFile("/proc/self/maps"), Not(HasSubstr("RoriZazurOZ.so")));
 }
 
 TEST_F(HostTest, SaysWhyAFileIsNoModule) {
