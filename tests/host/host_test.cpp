@@ -7,7 +7,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using ::testing::Not;
 using ::testing::ThrowsMessage;
 
 using HostTest = support::PanelTest;
@@ -24,8 +23,9 @@ using LinkedHostTest = support::LinkedPanelTest;
 
 TEST_F(LinkedHostTest, RunsTheModuleInsideTheProgram) {
     start();
-    EXPECT_TRUE(host.log.has("Initialize called"));
-    EXPECT_THAT(support::readFile("/proc/self/maps"), Not(HasSubstr("RoriZazurOZ.so")));
+    const MessageStruct unknown{2, "Applet", "", "", "", "", "", "", "NoSuchMessage", ""};
+    EXPECT_STREQ(::processMessage(&unknown, nullptr), "");
+    EXPECT_TRUE(host.log.has("NoSuchMessage"));
 }
 
 TEST_F(HostTest, SaysWhyAFileIsNoModule) {

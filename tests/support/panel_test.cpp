@@ -56,9 +56,12 @@ PanelTest::PanelTest() {
 }
 
 PanelTest::~PanelTest() {
+    setenv("TMPDIR", m_outerTempFolder.c_str(), 1);
+}
+
+void PanelTest::TearDown() {
     host.web.release();
     EXPECT_TRUE(host.stop()) << "finalize failed";
-    setenv("TMPDIR", m_outerTempFolder.c_str(), 1);
     EXPECT_EQ(host.unfreedReplies(), 0);
     for (const char* secret : {host::kAccessToken, host::kProxyPassword}) {
         for (const host::LogLine& line : host.log.all(secret)) {

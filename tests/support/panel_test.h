@@ -30,6 +30,7 @@ class PanelTest : public ::testing::Test {
 protected:
     PanelTest();
     ~PanelTest() override;
+    void TearDown() override;
 
     // Loads and initialises the module.
     void start(const ::host::StartOptions& options = {});
