@@ -8,6 +8,10 @@
 
 namespace RoriZazurOZ {
 
+ProcessMessageManager& GetMessageManager() {
+    return *DovrelBLMessageProcessor::GetInstance();
+}
+
 DovrelBLMessageProcessor* DovrelBLMessageProcessor::GetInstance() {
     static DovrelBLMessageProcessor instance;
     return &instance;
