@@ -7,7 +7,9 @@
 #include "context/allow_list.h"
 #include "context/applet_ids.h"
 #include "context/global_context.h"
+#include "platform/desktop.h"
 #include "processor/message_processor.h"
+#include "utils/file_utils.h"
 #include "utils/string_utils.h"
 #include "utils/xml_builder.h"
 
@@ -91,6 +93,24 @@ void getLocaleForApplet(std::string& locale) {
         .add("path", DovrelBLMessageProcessor::GetInstance()->dictionaryPath());
     const std::string reply = ask(applets::kLocalisation, "GetLocaleForApplet", request.str());
     locale = reply.empty() ? "en_US" : reply;
+}
+
+bool LaunchExternalBrowserWithUrl(const std::string& url) {
+    platform::desktop::openUrl(url);
+    return true;
+}
+
+bool LaunchExternalBrowserWithParams(const std::string& url, const std::vector<std::string>& params) {
+    const std::string address = params.empty() ? url : url + '?' + StringUtils::CombineStrings(params, "&");
+    HOME_LOG(Debug, "DovrelUtils::LaunchExternalBrowserWithParams : URL %s", address.c_str());
+    return LaunchExternalBrowserWithUrl(address);
+}
+
+bool LaunchApplication(const std::string& path) {
+    if (bool isFolder = false; TavikUtils::FileUtils::PathExists(path, isFolder) && !isFolder) {
+        platform::desktop::openPath(path);
+    }
+    return true;
 }
 
 std::string convertToUpperCase(const std::string& text) {

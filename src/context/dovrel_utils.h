@@ -29,12 +29,17 @@ TavikUtils::HTTPConnectorResponse GetNetworkStatus(const std::string& url);
 // Asks the container each time. `token` is unchanged on failure, and must never be logged.
 bool FetchAccessToken(std::string& token);
 
+// The view's locale, or "en_US" when the localisation service names none.
 void getLocaleForApplet(std::string& locale);
 
+// These hand a page or an existing file to the desktop and are always true. `params` are appended unescaped.
 bool LaunchExternalBrowserWithUrl(const std::string& url);
 bool LaunchExternalBrowserWithParams(const std::string& url, const std::vector<std::string>& params);
 bool LaunchApplication(const std::string& path);
+
 std::string convertToUpperCase(const std::string& text);
+
+// Looks `xpath` up in an XML file. `value` is unchanged on failure.
 bool getRedirectionParam(const std::string& filePath, const std::string& xpath, std::string& value);
 
 }  // namespace RoriZazurOZ::DovrelUtils
