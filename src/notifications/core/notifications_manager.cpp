@@ -254,6 +254,8 @@ void NotificationsManager::parseURNotificationForSendingRequestForData(const std
 
 bool NotificationsManager::LoadNotificationsOnLoad() {
     const std::scoped_lock guard(m_lock);
+    // A scroll between the last reset and this load was never answered, and would block every later one.
+    m_historyFetcher.resetHistoricalNotifications();
     m_onLoadFetcher.beginTimelineNotificationsFetching();
     return true;
 }
