@@ -1,0 +1,220 @@
+#include "utils/xml_parser.h"
+
+#include <sys/inotify.h>
+
+#include <array>
+#include <thread>
+
+#include <gmock/gmock.h>
+
+#include "platform/file_descriptor.h"
+#include "support/temp_dir.h"
+#include "utils/log_capture.h"
+
+namespace TavikUtils {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Pair;
+using testing::StartsWith;
+
+std::string Markup(XMLParser& parser, const std::string& query) {
+    std::string markup = "untouched";
+    parser.getXMLStringOfNode(parser.getNodeForXQuery(query), markup);
+    return markup;
+}
+
+TEST(XMLParser, QueriesGiveTheStringValueOfTheFirstMatch) {
+    XMLParser parser;
+    ASSERT_TRUE(parser.initWithXMLString(R"(<?xml version="1.0" encoding="ISO-8859-1"?>
+        <!DOCTYPE list [<!ENTITY maker "Vel&#116;o">]>
+        <list code="7">
+            <item><type>x<b>y</b></type></item>
+            <item><type>second</type><empty/><blank> </blank></item>
+            <text>a &amp; <![CDATA[<b>]]> é &maker;</text>
+        </list>)"));
+
+    const std::vector<std::pair<std::string, std::optional<std::string>>> cases{
+        {"/list/item/type", "xy"},
+        {"//list/item[2]/type", "second"},
+        {"/list/@code", "7"},
+        {"//empty", ""},
+        {"//blank", " "},
+        {"//text", "a & <b> é Velto"},
+        {"/item", std::nullopt},
+        {"//item[3]", std::nullopt},
+        {"//[", std::nullopt},
+        {"", std::nullopt},
+        {"count(//item)", std::nullopt},
+        {"/list/namespace::*", std::nullopt},
+    };
+    for (const auto& [query, expected] : cases) {
+        std::string value = "untouched";
+        EXPECT_EQ(parser.stringValueForXQuery(query, value), expected.has_value()) << query;
+        EXPECT_EQ(value, expected.value_or("untouched")) << query;
+        EXPECT_EQ(parser.nodeExistsXQuery(query), expected.has_value()) << query;
+    }
+
+    std::vector<std::string> values{"first"};
+    int count = -1;
+    EXPECT_FALSE(parser.stringValueListForXQuery("//[", values, &count));
+    EXPECT_EQ(count, -1);
+    EXPECT_TRUE(parser.stringValueListForXQuery("//missing", values, &count));
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(parser.stringValueListForXQuery("//type", values, &count));
+    EXPECT_EQ(count, 2);
+    EXPECT_THAT(values, ElementsAre("first", "xy", "second"));
+}
+
+TEST(XMLParser, NamesAreMatchedAndWrittenAsTheyStand) {
+    const std::string text =
+        R"(<a xmlns="urn:a" xmlns:p="urn:p"><script>1</script><p:b p:k="x:y">2</p:b><q:c>3</q:c></a>)";
+    XMLParser parser;
+    ASSERT_TRUE(parser.initWithXMLString(text));
+
+    EXPECT_EQ(parser.value("/a/script"), "1");
+    EXPECT_EQ(parser.value("//script"), "1");
+    EXPECT_EQ(parser.value("/child::a/p:b[@p:k='x:y']"), "2");
+    EXPECT_EQ(parser.value("//q:c"), "3");
+    EXPECT_FALSE(parser.nodeExistsXQuery("/a/b"));
+    EXPECT_THAT(parser.getAttrsMapOfNode(parser.getNodeForXQuery("//p:b")), ElementsAre(Pair("p:k", "x:y")));
+    EXPECT_EQ(Markup(parser, "/a"), text);
+}
+
+TEST(XMLParser, HoldsTheFirstDocumentThatParsesAndPrintsNothing) {
+    XMLParser parser;
+    testing::internal::CaptureStderr();
+    for (const char* const bad : {"", "text", "<a>", "<a>&</a>", "<a>\xFF</a>", "<a/><b/>", "<a>&unknown;</a>"}) {
+        EXPECT_FALSE(parser.initWithXMLString(bad)) << bad;
+        EXPECT_FALSE(parser.isInitialized());
+    }
+    EXPECT_TRUE(parser.initWithXMLString("<a>1</a>"));
+    EXPECT_FALSE(parser.nodeExistsXQuery("/a[unknown()]"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    support::LogCapture log;
+    EXPECT_FALSE(parser.initWithXMLString("<a>2</a>"));
+    EXPECT_THAT(log.take(), ElementsAre(StartsWith("40 XMLParser: Error Description : XML is already initialized")));
+    EXPECT_EQ(parser.value("/a"), "1");
+}
+
+TEST(XMLParser, ExternalEntitiesOpenNoFile) {
+    const support::TempDir folder;
+    const std::string secret = folder / "secret";
+    support::writeFile(secret, "<!ENTITY e 'leaked'>");
+    const platform::FileDescriptor opens(inotify_init1(IN_NONBLOCK));
+    ASSERT_GE(inotify_add_watch(opens.get(), secret.c_str(), IN_OPEN), 0);
+    std::array<char, sizeof(inotify_event)> event{};
+
+    for (const std::string& doctype : {
+             "<!DOCTYPE a [<!ENTITY e SYSTEM 'file://" + secret + "'>]>",
+             "<!DOCTYPE a [<!ENTITY % p SYSTEM '" + secret + "'> %p;]>",
+             "<!DOCTYPE a SYSTEM '" + secret + "'>",
+         }) {
+        const std::string text = doctype + "<a>&e;</a>";
+        support::writeFile(folder / "a.xml", text);
+        XMLParser fromText;
+        XMLParser fromFile;
+        fromText.initWithXMLString(text);
+        fromFile.initWithXMLPath(folder / "a.xml");
+        EXPECT_EQ(fromText.value("/a") + fromFile.value("/a"), "") << doctype;
+        EXPECT_FALSE(opens.readExactly(event)) << doctype;
+    }
+
+    support::readFile(secret);
+    EXPECT_TRUE(opens.readExactly(event)) << "the watch itself does not work";
+}
+
+TEST(XMLParser, FilesAreRepairedWherePossible) {
+    const std::vector<std::pair<std::string, std::optional<std::string>>> cases{
+        {"<a>x &amp; y</a>", "x & y"},     {"<a>?p=1&q=2 &lt; <![CDATA[&]]><!-- & --></a>", "?p=1&q=2 < &"},
+        {"<a>cut & short", "cut & short"}, {"<?xml version='1.0' encoding='ISO-8859-1'?><a>\xE9</a>", "é"},
+        {"no markup", std::nullopt},       {"", std::nullopt},
+    };
+    const support::TempDir folder;
+    for (const auto& [content, expected] : cases) {
+        support::writeFile(folder / "a.xml", content);
+        XMLParser parser;
+        EXPECT_EQ(parser.initWithXMLPath(folder / "a.xml"), expected.has_value()) << content;
+        EXPECT_EQ(parser.find("/a"), expected) << content;
+    }
+
+    support::LogCapture log;
+    EXPECT_FALSE(XMLParser().initWithXMLPath(folder / "missing"));
+    EXPECT_THAT(log.take(), ElementsAre(StartsWith("40 XMLParser: ERROR invalid xml file path."),
+                                        StartsWith("40 XMLParser: Error Description Error 2 ")));
+}
+
+TEST(XMLParser, WalkingChildrenSkipsCommentsAndIndentation) {
+    XMLParser parser;
+    ASSERT_TRUE(parser.initWithXMLString("<a n='é&quot;'>\n <!--c-->\n <k>1&lt;</k>\n <k>2</k>\n <m/>\n</a>"));
+    XMLNode* root = nullptr;
+    ASSERT_TRUE(parser.getRootNode(root));
+
+    int count = 0;
+    XMLNodeList* const children = parser.getChildrenNodeList(root, &count);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(parser.getNodeAtIndexFromNodeList(children, -1), nullptr);
+    EXPECT_EQ(parser.getNodeAtIndexFromNodeList(children, 3), nullptr);
+    XMLNode* const empty = parser.getNodeAtIndexFromNodeList(children, 2);
+    EXPECT_NE(parser.getChildrenNodeList(empty, &count), nullptr);
+    EXPECT_EQ(count, 0);
+
+    std::string text;
+    EXPECT_TRUE(parser.getNodeValueAtIndexFromNodeList(children, 1, text));
+    EXPECT_EQ(text, "2");
+    EXPECT_TRUE(parser.getNodeXMLString(root, text));
+    EXPECT_EQ(text, "<k>1&lt;</k>");
+    EXPECT_TRUE(parser.getNodeFirstChildString(root, text));
+    EXPECT_EQ(text, "<!--c-->");
+    EXPECT_FALSE(parser.getNodeXMLString(empty, text));
+    EXPECT_TRUE(parser.getNodeTag(empty, text));
+    EXPECT_EQ(text, "m");
+    EXPECT_EQ(Markup(parser, "/a/@n"), "n=\"é&quot;\"");
+    EXPECT_EQ(Markup(parser, "/a/k/text()"), "1&lt;");
+
+    EXPECT_THAT(parser.getMapFromNode(root), ElementsAre(Pair("k", "1<"), Pair("m", "")));
+    EXPECT_THAT(parser.getMapOfNode(root), ElementsAre(Pair("a", "1<2")));
+    EXPECT_THAT(parser.getMapOfNode(parser.getNodeForXQuery("//comment()")), IsEmpty());
+    EXPECT_EQ(parser.childValue(root, "k"), "1<");
+    EXPECT_EQ(parser.childValue(root, "comment"), std::nullopt);
+}
+
+TEST(XMLParser, AListIsReadThroughAnyParserThatHoldsADocument) {
+    XMLParser owner;
+    ASSERT_TRUE(owner.initWithXMLString("<a><k>1</k><k>2</k></a>"));
+    int count = 0;
+    XMLNodeList* const list = owner.getNodeListForXQuery("//k", &count);
+    EXPECT_EQ(count, 2);
+
+    support::LogCapture log;
+    EXPECT_EQ(owner.getNodeListForXQuery("//missing", &count), nullptr);
+    EXPECT_EQ(count, 0);
+    EXPECT_THAT(log.take(), IsEmpty());
+
+    XMLParser other;
+    EXPECT_EQ(other.getNodeAtIndexFromNodeList(list, 1), nullptr);
+    EXPECT_THAT(log.take(),
+                ElementsAre("20 XMLParser: XML Not initialized", "20 XMLParser: Error in getNodeAtIndexFromNodeList"));
+    ASSERT_TRUE(other.initWithXMLString("<b/>"));
+    EXPECT_EQ(other.getNodeAtIndexFromNodeList(list, 1), owner.nodes("//k").at(1));
+}
+
+TEST(XMLParser, SeparateParsersWorkAtOnce) {
+    std::vector<std::jthread> threads(4);
+    for (auto& thread : threads) {
+        thread = std::jthread([] {
+            // Enough different queries to overflow the cache of compiled ones.
+            for (int i = 0; i < 1500; ++i) {
+                const std::string name = "n" + std::to_string(i);
+                XMLParser parser;
+                ASSERT_TRUE(parser.initWithXMLString("<a><" + name + ">" + name + "</" + name + "></a>"));
+                ASSERT_EQ(parser.value("/a/" + name), name);
+            }
+        });
+    }
+}
+
+}  // namespace
+}  // namespace TavikUtils
