@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "utils/xml_builder.h"
 #include "utils/xml_parser.h"
@@ -81,6 +82,22 @@ MessageObject::MessageObject(const std::string& commandXml) {
     isAsync = command.value("//command/isAsync") == "true";
     enableLog = command.value("//command/enableLog") != "false";
     mainThread = command.value("//command/mainThread") == "true";
+}
+
+MessageObject MessageObject::forApplet(std::string id, std::string version, std::string name, std::string body) {
+    MessageObject result;
+    result.targetType = kTargetApplet;
+    result.targetID = std::move(id);
+    result.targetVersion = std::move(version);
+    result.message = std::move(name);
+    result.xmlData = std::move(body);
+    return result;
+}
+
+void MessageObject::setSender(std::string id, std::string version, std::string instanceID) {
+    sourceID = std::move(id);
+    sourceVersion = std::move(version);
+    sourceInstanceID = std::move(instanceID);
 }
 
 bool MessageObject::IsValidMessageStruct(const MessageStruct* source) {

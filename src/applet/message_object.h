@@ -14,6 +14,10 @@ struct MessageObject {
     // Reads a <command> document. What is missing or unreadable keeps its default, and so does `isMsgExternal`.
     explicit MessageObject(const std::string& commandXml);
 
+    // A synchronous message for an applet, without a sender.
+    static MessageObject forApplet(std::string id, std::string version, std::string name, std::string body);
+    void setSender(std::string id, std::string version, std::string instanceID);
+
     // True when `source` and all its required texts are non-null.
     static bool IsValidMessageStruct(const MessageStruct* source);
 

@@ -76,9 +76,7 @@ bool CmdCntrClient::launchApp(const std::string& specifier, bool focus, const st
 MessageObject CmdCntrClient::request(const std::string& name, const std::string& body, bool isAsync) const {
     MessageObject message;
     message.targetType = kTargetCommandCentre;
-    message.sourceID = m_sender.id;
-    message.sourceVersion = m_sender.version;
-    message.sourceInstanceID = m_sender.instanceId;
+    message.setSender(m_sender.id, m_sender.version, m_sender.instanceId);
     message.message = name;
     message.xmlData = body;
     message.isAsync = isAsync;

@@ -50,15 +50,8 @@ ContainerClient::ContainerClient(ContainerClientInfo info, const ExternalGateway
 
 std::string ContainerClient::sendMessageFromClient(const std::string& message, const std::string& body, bool isAsync,
                                                    bool mainThread) const {
-    MessageObject request;
-    request.targetType = kTargetApplet;
-    request.targetID = m_info.targetID;
-    request.targetVersion = m_info.targetVersion;
-    request.sourceID = m_info.sourceID;
-    request.sourceVersion = m_info.sourceVersion;
-    request.sourceInstanceID = m_info.sourceInstanceID;
-    request.message = message;
-    request.xmlData = body;
+    MessageObject request = MessageObject::forApplet(m_info.targetID, m_info.targetVersion, message, body);
+    request.setSender(m_info.sourceID, m_info.sourceVersion, m_info.sourceInstanceID);
     request.isAsync = isAsync;
     request.mainThread = mainThread;
     return m_gateway->sendMessageToHost(request);

@@ -35,15 +35,8 @@ PrefsManagerWrapper::PrefsManagerWrapper(const ExternalGatewayBase* gateway, Pre
 
 void PrefsManagerWrapper::sendMessageFromClient(const std::string& message, const std::string& body,
                                                 std::string& reply) const {
-    MessageObject request;
-    request.targetType = kTargetApplet;
-    request.targetID = m_info.serviceId;
-    request.targetVersion = m_info.serviceVersion;
-    request.sourceID = m_info.senderId;
-    request.sourceVersion = m_info.senderVersion;
-    request.sourceInstanceID = m_info.senderInstanceId;
-    request.message = message;
-    request.xmlData = body;
+    MessageObject request = MessageObject::forApplet(m_info.serviceId, m_info.serviceVersion, message, body);
+    request.setSender(m_info.senderId, m_info.senderVersion, m_info.senderInstanceId);
     reply = m_gateway->sendMessageToHost(request);
 }
 

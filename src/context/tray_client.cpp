@@ -28,15 +28,8 @@ void NotificationManagerClient::sendMessageToTrayNotificationManager(const std::
 
 std::string NotificationManagerClient::send(const std::string& name, const std::string& body, bool isAsync,
                                             bool mainThread) const {
-    MessageObject request;
-    request.targetType = kTargetApplet;
-    request.targetID = applets::kTray;
-    request.targetVersion = applets::kVersion;
-    request.sourceID = m_sender.id;
-    request.sourceVersion = m_sender.version;
-    request.sourceInstanceID = m_sender.instanceId;
-    request.message = name;
-    request.xmlData = body;
+    MessageObject request = MessageObject::forApplet(applets::kTray, applets::kVersion, name, body);
+    request.setSender(m_sender.id, m_sender.version, m_sender.instanceId);
     request.isAsync = isAsync;
     request.mainThread = mainThread;
     return m_gateway->sendMessage(request);

@@ -42,12 +42,7 @@ std::string DovrelBLMessageProcessor::sendAsyncMessageToAppletMT(const std::stri
                                                                  const std::string& targetVersion,
                                                                  const std::string& message, const std::string& body,
                                                                  bool mainThread) {
-    MessageObject request;
-    request.targetType = kTargetApplet;
-    request.targetID = targetID;
-    request.targetVersion = targetVersion;
-    request.message = message;
-    request.xmlData = body;
+    MessageObject request = MessageObject::forApplet(targetID, targetVersion, message, body);
     request.isAsync = true;
     request.mainThread = mainThread;
     return sendMessage(request);

@@ -56,15 +56,8 @@ ProcessMessageOutput DovrelBLMessageProcessor::sendAsyncMessageForUI(const std::
 
 // The view knows the module by its fixed id, whatever the start-up arguments called it.
 std::string DovrelBLMessageProcessor::deliverToView(const std::string& name, std::string htmlData, bool async) {
-    MessageObject message;
-    message.targetType = kTargetApplet;
-    message.targetID = applets::kHomeView;
-    message.targetVersion = applets::kVersion;
-    message.sourceID = applets::kHomeLogic;
-    message.sourceVersion = applets::kVersion;
-    message.sourceInstanceID = appletInstanceID();
-    message.message = name;
-    message.xmlData = std::move(htmlData);
+    MessageObject message = MessageObject::forApplet(applets::kHomeView, applets::kVersion, name, std::move(htmlData));
+    message.setSender(applets::kHomeLogic, applets::kVersion, appletInstanceID());
     message.isAsync = async;
     return getExternalGateway()->sendMessageToHost(message);
 }
