@@ -3,6 +3,7 @@
 
 #include "context/applet_ids.h"
 #include "context/global_context.h"
+#include "platform/curl.h"
 #include "utils/path_utils.h"
 #include "utils/xml_builder.h"
 
@@ -54,6 +55,7 @@ int DovrelBLMessageProcessor::finalize(const char* /*text*/) {
 
     const std::scoped_lock lifeCycle(m_lifeCycleLock);
     resetState(true);
+    platform::joinAbandonedLookups();
     GlobalContext::m_platLockAssetNotifications.deleteLock();
     return 1;
 }
