@@ -100,7 +100,7 @@ struct ErrorStruct {
 };
 
 // A client sees RUNNING from `start` until the download has ended, and then exactly one of the final states.
-// PAUSING and STOPPING are internal.
+// PAUSING and STOPPING are never reported.
 enum class DownloadState : std::uint32_t {
     PAUSING = 0,
     PAUSED = 1,  // given up after errors that may pass; only `stop` or `close` can follow

@@ -1,0 +1,62 @@
+#include "download/engine/buffer_pool.h"
+
+#include <mutex>
+#include <new>
+
+#include "download/engine/engine_log.h"
+
+namespace brakk {
+
+void BufferPool::configure(std::size_t bufferSize, std::size_t limitInBytes) {
+    const std::scoped_lock lock(m_mutex);
+    m_bufferSize = bufferSize;
+    m_limit = limitInBytes;
+    m_free.clear();
+    m_free.reserve(limitInBytes / bufferSize + 1);  // so that giving back never allocates
+}
+
+void BufferPool::trim() {
+    const std::scoped_lock lock(m_mutex);
+    m_free.clear();
+}
+
+Buffer BufferPool::acquire(const std::stop_token& stop) {
+    std::unique_lock lock(m_mutex);
+    return m_released.wait(lock, stop, [this] { return m_held < m_limit; }) ? take(lock) : nullptr;
+}
+
+Buffer BufferPool::acquireInAdvance() {
+    std::unique_lock lock(m_mutex);
+    return m_held + m_bufferSize <= m_limit / 2 ? take(lock) : nullptr;
+}
+
+std::size_t BufferPool::bytesHeld() const {
+    const std::scoped_lock lock(m_mutex);
+    return m_held;
+}
+
+Buffer BufferPool::take(std::unique_lock<DownloadMutex>& lock) {
+    char* memory = nullptr;
+    if (m_free.empty()) {
+        memory = new (std::nothrow) char[m_bufferSize];
+    } else {
+        memory = m_free.back().release();
+        m_free.pop_back();
+    }
+    if (memory == nullptr) {
+        getEngineLogger().error("", "failed to allocate memory for segment buffer of size - %zu", m_bufferSize);
+        return nullptr;
+    }
+    m_held += m_bufferSize;
+    lock.unlock();  // a shared_ptr that cannot be made runs its deleter
+    return {memory, [this](char* released) { giveBack(released); }};
+}
+
+void BufferPool::giveBack(char* memory) {
+    const std::scoped_lock lock(m_mutex);
+    m_free.emplace_back(memory);
+    m_held -= m_bufferSize;
+    m_released.notify_all();
+}
+
+}  // namespace brakk

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <stop_token>
+
+#include "download/engine/base_job.h"
+#include "download/engine/download_global_data.h"
+#include "download/engine/http_downloader.h"
+
+namespace brakk {
+
+// Fetches the missing bytes of one segment and queues them for the writer, or, as the only job of a single-stream
+// download, the whole file. No byte of a response is used before its head has been found to match the request.
+//
+// A segment that was paused or cancelled goes on where it was. After `reset` it starts again, as a stream always does.
+class DownloadJob final : public BaseJob {
+public:
+    // The first `alreadyDownloaded` bytes of the segment are both in its buffer and on disk.
+    DownloadJob(DownloadGlobalData& data, std::shared_ptr<Segment> segment, std::uint32_t alreadyDownloaded);
+
+    JobResult execute(std::uint32_t threadIndex) override;
+    bool terminate() override;
+    bool reset() override;
+
+private:
+    JobResult handOverWholeSegment();
+    JobResult concludeInterrupted();
+    JobResult concludeFailed();
+
+    // Each is true when its work is done. Otherwise m_error holds the cause, unless that was an interruption or a lack
+    // of memory.
+    bool downloadSegment(HttpDownloader& http);
+    bool requestMissingBytes(HttpDownloader& http);
+    bool handOverPending(bool lastChunk);
+
+    bool downloadStream(HttpDownloader& http, const std::stop_token& stop);
+    std::shared_ptr<Segment> getNewSegment(std::uint64_t position, std::uint32_t index, const std::stop_token& stop);
+    bool handOverStreamed(const std::shared_ptr<Segment>& segment, bool endsStream);
+
+    bool validate(const Segment& segment);
+    bool handOver(const std::shared_ptr<Segment>& segment, Chunk chunk);
+    bool fail(DownloadErrorRecord error);
+
+    DownloadGlobalData& m_data;
+    const std::shared_ptr<Segment> m_segment;
+    std::uint32_t m_threadIndex = 0;
+    std::uint32_t m_bytesInBuffer;
+    std::uint32_t m_bytesHandedOver;
+    DownloadErrorRecord m_error;
+};
+
+}  // namespace brakk

@@ -1,0 +1,25 @@
+// The questions a download asks about its file. Each blocks until there is an answer, the retries are used up, or the
+// downloader is cancelled.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stop_token>
+#include <string>
+
+#include "download/engine/http_downloader.h"
+
+namespace brakk {
+
+// Leaves the headers of the answer, or the last error, in `http`.
+std::optional<std::uint64_t> fetchRemoteFileSize(HttpDownloader& http, const std::stop_token& stop);
+
+// Asks for the last two bytes, since a proxy can make Accept-Ranges a lie. `forceHead` sends a HEAD first; without it,
+// `http` should hold the answer to one.
+bool checkByteRangeSupport(HttpDownloader& http, const std::stop_token& stop, std::uint64_t fileSize,
+                           bool forceHead = false);
+
+// One HEAD. Nothing if it fails or names no ETag.
+std::optional<std::string> fetchETAGValueFromServer(HttpDownloader& http);
+
+}  // namespace brakk
