@@ -102,22 +102,30 @@ HTTPConnectorResponse HTTPExchange::evaluate(State state) {
         return state == State::Cancelled ? kHTTPConnectorFailed : kHTTPConnectorTimedOut;
     }
     if (status == kStreamError) {
-        const StreamError error = streamErrorOf(m_transfer.result());
-        if (error.response != kHTTPConnectorFailed && error.response != kHTTPConnectorTimedOut) {
-            HTTP_LOG(Error, "Stream error: %d, %d", static_cast<int>(error.domain), error.number);
-            m_streamError = error;
-        }
-        if (m_transfer.result().code == CURLE_GOT_NOTHING) {
-            HTTP_LOG(Error, "Unable to get Response Header properties");
-        } else if (m_transfer.head().status != 0 && !m_transfer.head().complete) {
-            HTTP_LOG(Error, "Response Header is not complete.");
-        }
-        return error.response;
+        return readFailure();
     }
     const HTTPConnectorResponse result = readStatus();
     readHeaders();
     readBody();
     return result;
+}
+
+HTTPConnectorResponse HTTPExchange::readFailure() {
+    const StreamError error = streamErrorOf(m_transfer.result());
+    if (error.response == kHTTPConnectorFailed || error.response == kHTTPConnectorTimedOut) {
+        return error.response;
+    }
+    HTTP_LOG(Error, "Stream error: %d, %d", static_cast<int>(error.domain), error.number);
+    m_streamError = error;
+
+    if (m_transfer.result().code == CURLE_GOT_NOTHING) {
+        HTTP_LOG(Error, "Unable to get Response Header properties");
+    } else if (m_transfer.result().code == CURLE_WRITE_ERROR) {
+        HTTP_LOG(Error, "Unable to allocate buffer memory while reading response message");
+    } else if (m_transfer.head().status != 0 && !m_transfer.head().complete) {
+        HTTP_LOG(Error, "Response Header is not complete.");
+    }
+    return error.response;
 }
 
 HTTPConnectorResponse HTTPExchange::readStatus() const {

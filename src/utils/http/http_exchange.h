@@ -34,6 +34,7 @@ public:
 private:
     platform::CurlTransfer::State wait(const std::stop_token& stop);
     HTTPConnectorResponse evaluate(platform::CurlTransfer::State state);
+    HTTPConnectorResponse readFailure();
     HTTPConnectorResponse readStatus() const;
     void readHeaders();
     void readBody();

@@ -16,6 +16,7 @@ namespace {
 using support::eventually;
 
 constexpr int kLockSemaphore = 1;
+constexpr const char* kUsr1Pending = "SigPnd:\t0000000000000200";
 
 // Runs `work` in a process that dies with this one.
 pid_t spawn(const std::function<void()>& work) {
@@ -30,8 +31,6 @@ pid_t spawn(const std::function<void()>& work) {
 
 class BinaryLockTest : public LoggingTest {
 protected:
-    BinaryLockTest() { support::writeFile(livePath, ""); }
-
     int lockState(int query) const { return semctl(semaphoreSetOf(livePath), kLockSemaphore, query); }
     bool someoneWaits() const {
         return eventually([&] { return lockState(GETNCNT) == 1; });
@@ -67,17 +66,21 @@ TEST_F(BinaryLockTest, SetThatItsMakerNeverInitialisedIsUsable) {
 }
 
 TEST_F(BinaryLockTest, SignalDuringTheWaitLosesNoLine) {
-    static std::atomic<bool> delivered;
-    delivered = false;
-    const auto handler = std::signal(SIGUSR1, [](int) { delivered = true; });
+    const auto handler = std::signal(SIGUSR1, [](int) {});
     const Registered target(folder.path(), "DLM.log");
     BinaryLock holder;
     ASSERT_TRUE(holder.create(livePath, kLogProjectId) && holder.wait());
-    std::thread writer([&] { logger.info("patient"); });
+    std::atomic<pid_t> writerId = 0;
+    std::thread writer([&] {
+        writerId = gettid();
+        logger.info("patient");
+    });
     EXPECT_TRUE(someoneWaits());
 
     pthread_kill(writer.native_handle(), SIGUSR1);
-    EXPECT_TRUE(eventually([] { return delivered.load(); }));
+    // Ask the kernel whether it has arrived: a sanitizer may put the handler off.
+    const std::string status = "/proc/self/task/" + std::to_string(writerId) + "/status";
+    EXPECT_TRUE(eventually([&] { return support::readFile(status).find(kUsr1Pending) == std::string::npos; }));
     holder.release();
     writer.join();
 

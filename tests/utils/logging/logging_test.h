@@ -3,6 +3,7 @@
 #include <sys/sem.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,15 @@ struct Registered : Target {
 // A home folder and a log folder of the test's own.
 class LoggingTest : public testing::Test {
 protected:
-    LoggingTest() { setenv("HOME", home.path().c_str(), 1); }
+    LoggingTest() {
+        setenv("HOME", home.path().c_str(), 1);
+        // Keys come from inode numbers, which are reused, so a new file may inherit the set of a killed process.
+        support::writeFile(livePath, "");
+        for (int spare = 0; semaphoreSetOf(livePath) != -1; ++spare) {
+            std::filesystem::rename(livePath, home / std::to_string(spare));
+            support::writeFile(livePath, "");
+        }
+    }
     ~LoggingTest() override { EXPECT_EQ(semaphoreSetOf(livePath), -1); }
 
     // Each line of the file without its time and its thread id.
