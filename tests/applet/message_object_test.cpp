@@ -39,8 +39,7 @@ TEST(MessageObject, AnyBodySurvivesTheXmlForm) {
                              "<command><message>inner</message><xmlData>x</xmlData></command>"}) {
         MessageObject message;
         message.xmlData = body;
-        MessageObject read(message.ConvertToXMLString());
-        read.xmlData = compact(read.xmlData);
+        const MessageObject read(message.ConvertToXMLString());
         EXPECT_EQ(read.xmlData, body);
         EXPECT_EQ(read, message);
     }
