@@ -55,6 +55,9 @@ void writeBody(TavikUtils::XMLBuilder& command, const std::string& body) {
 
 }  // namespace
 
+MessageObject::MessageObject(const char* type, std::string name, std::string body, bool async)
+    : targetType(type), message(std::move(name)), xmlData(std::move(body)), isAsync(async) {}
+
 MessageObject::MessageObject(const MessageStruct& source)
     : xmlData(source.xmlData),
       isAsync(source.isAsync != 0),

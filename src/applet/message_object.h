@@ -9,6 +9,8 @@ namespace RoriZazurOZ {
 // One message, in either direction, with texts of its own. The fields are those of MessageStruct.
 struct MessageObject {
     MessageObject() = default;
+    // An outgoing message, still without target and sender ids. `type` is one of the kTarget constants.
+    MessageObject(const char* type, std::string name, std::string body, bool async);
     // `source` must pass IsValidMessageStruct.
     explicit MessageObject(const MessageStruct& source);
     // Reads a <command> document. What is missing or unreadable keeps its default, and so does `isMsgExternal`.

@@ -11,15 +11,6 @@
 namespace RoriZazurOZ {
 namespace {
 
-MessageObject makeMessage(const char* targetType, const std::string& name, const std::string& body, bool isAsync) {
-    MessageObject message;
-    message.targetType = targetType;
-    message.message = name;
-    message.xmlData = body;
-    message.isAsync = isAsync;
-    return message;
-}
-
 void fillIfEmpty(std::string& text, const std::string& fallback) {
     if (text.empty()) {
         text = fallback;
@@ -88,31 +79,31 @@ std::string ProcessMessageManager::sendMessage(MessageObject& message) {
 }
 
 std::string ProcessMessageManager::sendSyncMessageToCore(const std::string& name, const std::string& body) {
-    return sendTo({}, makeMessage(kTargetCore, name, body, /*isAsync=*/false));
+    return sendTo({}, MessageObject(kTargetCore, name, body, /*async=*/false));
 }
 
 std::string ProcessMessageManager::sendAsyncMessageToCore(const std::string& name, const std::string& body) {
-    return sendTo({}, makeMessage(kTargetCore, name, body, /*isAsync=*/true));
+    return sendTo({}, MessageObject(kTargetCore, name, body, /*async=*/true));
 }
 
 std::string ProcessMessageManager::sendSyncMessageToContainer(const std::string& name, const std::string& body) {
-    return sendTo({}, makeMessage(kTargetContainer, name, body, /*isAsync=*/false));
+    return sendTo({}, MessageObject(kTargetContainer, name, body, /*async=*/false));
 }
 
 std::string ProcessMessageManager::sendAsyncMessageToContainer(const std::string& name, const std::string& body) {
-    return sendTo({}, makeMessage(kTargetContainer, name, body, /*isAsync=*/true));
+    return sendTo({}, MessageObject(kTargetContainer, name, body, /*async=*/true));
 }
 
 std::string ProcessMessageManager::sendSyncMessageToApplet(const std::string& targetID,
                                                            const std::string& targetVersion, const std::string& name,
                                                            const std::string& body) {
-    return sendTo({targetID, targetVersion}, makeMessage(kTargetApplet, name, body, /*isAsync=*/false));
+    return sendTo({targetID, targetVersion}, MessageObject(kTargetApplet, name, body, /*async=*/false));
 }
 
 std::string ProcessMessageManager::sendAsyncMessageToApplet(const std::string& targetID,
                                                             const std::string& targetVersion, const std::string& name,
                                                             const std::string& body) {
-    return sendTo({targetID, targetVersion}, makeMessage(kTargetApplet, name, body, /*isAsync=*/true));
+    return sendTo({targetID, targetVersion}, MessageObject(kTargetApplet, name, body, /*async=*/true));
 }
 
 std::string ProcessMessageManager::sendMessageToParent(const MessageObject& message) {
@@ -120,7 +111,7 @@ std::string ProcessMessageManager::sendMessageToParent(const MessageObject& mess
 }
 
 std::string ProcessMessageManager::sendMessageToParent(const std::string& name, const std::string& body, bool isAsync) {
-    return sendMessageToParent(makeMessage(kTargetApplet, name, body, isAsync));
+    return sendMessageToParent(MessageObject(kTargetApplet, name, body, isAsync));
 }
 
 std::string ProcessMessageManager::sendTo(AppletAddress target, MessageObject message) {
