@@ -113,7 +113,8 @@ namespace {
 class AbandonedLookups {
 public:
     static AbandonedLookups& instance() {
-        static AbandonedLookups lookups;
+        // Never destroyed: transfers are still being closed while the process exits, which must not wait for them.
+        static AbandonedLookups& lookups = *new AbandonedLookups;
         return lookups;
     }
 

@@ -15,7 +15,6 @@ public:
         curl_share_setopt(m_share, CURLSHOPT_UNLOCKFUNC, &unlock);
         curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
     }
-    ~CookieStore() { curl_share_cleanup(m_share); }
 
     CURLSH* share() const { return m_share; }
 
@@ -35,7 +34,8 @@ private:
 }  // namespace
 
 void useSharedCookieStore(CURL* request) {
-    static CookieStore store;
+    // Never destroyed: a download may still be running when the process begins to exit.
+    static CookieStore& store = *new CookieStore;
     curl_easy_setopt(request, CURLOPT_SHARE, store.share());
 }
 

@@ -44,21 +44,17 @@ struct LogSlot {
     std::optional<EngineLog> log;  // guarded by mutex
 };
 
-LogSlot& logSlot() {
-    static LogSlot slot;
-    return slot;
-}
+// Made when the module is loaded, so that at exit it outlasts whoever still has to stop a download.
+LogSlot slot;
 
 }  // namespace
 
 tavik::AbstractLogger& getEngineLogger() {
-    LogSlot& slot = logSlot();
     const std::scoped_lock lock(slot.mutex);
     return (slot.log ? *slot.log : slot.log.emplace()).logger();
 }
 
 void shutdownEngineLogger() {
-    LogSlot& slot = logSlot();
     const std::scoped_lock lock(slot.mutex);
     slot.log.reset();
 }
