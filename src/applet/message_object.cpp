@@ -88,12 +88,9 @@ MessageObject::MessageObject(const std::string& commandXml) {
 }
 
 MessageObject MessageObject::forApplet(std::string id, std::string version, std::string name, std::string body) {
-    MessageObject result;
-    result.targetType = kTargetApplet;
+    MessageObject result(kTargetApplet, std::move(name), std::move(body), /*async=*/false);
     result.targetID = std::move(id);
     result.targetVersion = std::move(version);
-    result.message = std::move(name);
-    result.xmlData = std::move(body);
     return result;
 }
 

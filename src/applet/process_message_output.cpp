@@ -4,6 +4,12 @@
 #include <cstring>
 
 namespace RoriZazurOZ {
+namespace {
+
+// The last built reply on this thread that went to a host without a slot for the free function.
+thread_local std::string lentReply;
+
+}  // namespace
 
 const char* ProcessMessageOutput::GetOutput(FreeBufferFn* freeReply) const {
     if (freeReply != nullptr) {
@@ -16,7 +22,6 @@ const char* ProcessMessageOutput::GetOutput(FreeBufferFn* freeReply) const {
         return "";
     }
     if (freeReply == nullptr) {
-        thread_local std::string lentReply;
         lentReply = m_output;
         return lentReply.c_str();
     }

@@ -74,12 +74,8 @@ bool CmdCntrClient::launchApp(const std::string& specifier, bool focus, const st
 }
 
 MessageObject CmdCntrClient::request(const std::string& name, const std::string& body, bool isAsync) const {
-    MessageObject message;
-    message.targetType = kTargetCommandCentre;
+    MessageObject message(kTargetCommandCentre, name, body, isAsync);
     message.setSender(m_sender.id, m_sender.version, m_sender.instanceId);
-    message.message = name;
-    message.xmlData = body;
-    message.isAsync = isAsync;
     return message;
 }
 
