@@ -8,6 +8,7 @@
 #include "context/header_and_badge.h"
 #include "context/toast_collector.h"
 #include "context/view_message.h"
+#include "notifications/core/kinds.h"
 #include "notifications/core/notifications_manager.h"
 #include "notifications/core/notifications_util.h"
 
@@ -37,9 +38,8 @@ bool belongsInView(const NotificationBase& notification, NotificationView view) 
         return NotificationsUtil::getIfNotificationToBeShownOnUI(notification);
     }
     // The show-switches do not hide invitations, and app updates come as toasts only.
-    const std::string subType = notification.getSubType();
-    return notification.getType() != types::kApps ||
-           (subType != subtypes::kUpdateAvailable && subType != subtypes::kNewAppAvailable);
+    const NotificationKind* kind = findKind(notification.getType(), notification.getSubType());
+    return kind != nullptr && kind->isInvitation();
 }
 
 Presentation file(NotificationDocument& document, NotificationsManager& manager) {
