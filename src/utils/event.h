@@ -1,4 +1,4 @@
-// An auto-reset event: one set releases one wait, and a set that finds no waiter is remembered for the next wait only.
+// An auto-reset event: it stays signalled until one wait consumes the signal, and sets do not add up.
 // Any thread may set or wait. The owner joins its waiters before it destroys the event.
 #pragma once
 

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -69,16 +70,25 @@ private:
     pid_t m_id = 0;
 };
 
-// Makes every change of user id fail on the calling thread and in the processes that it starts.
-bool ForbidChangingUser() {
+// Runs `action` on a thread where one system call fails, also in the processes started from it. False if the system
+// cannot arrange that.
+bool WithoutSystemCall(unsigned number, const std::function<void()>& action) {
     std::array<sock_filter, 4> rules{{
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_setresuid, 0, 1),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, number, 0, 1),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     }};
     const sock_fprog program{rules.size(), rules.data()};
-    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+    bool filtered = false;
+    std::thread([&] {
+        filtered =
+            prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+        if (filtered) {
+            action();
+        }
+    }).join();
+    return filtered;
 }
 
 class Processes : public testing::Test {
@@ -133,16 +143,12 @@ TEST_F(Processes, ADeElevatedChildRunsAsTheRealUser) {
 
 TEST_F(Processes, NothingIsLaunchedIfPrivilegeCannotBeDropped) {
     support::LogCapture log;
-    std::optional<bool> launched;
-    std::thread([&] {
-        if (ForbidChangingUser()) {
-            launched = LaunchProcessDeElevated("/bin/touch", {m_dir + "/made"}, true, m_status, false);
-        }
-    }).join();
-    if (!launched) {
+    const auto launch = [&] {
+        EXPECT_FALSE(LaunchProcessDeElevated("/bin/touch", {m_dir + "/made"}, true, m_status, false));
+    };
+    if (!WithoutSystemCall(SYS_setresuid, launch)) {
         GTEST_SKIP() << "no system call filters here";
     }
-    EXPECT_EQ(launched, false);
     EXPECT_FALSE(fs::exists(m_dir + "/made"));
     EXPECT_THAT(log.take(), testing::IsSupersetOf({"40 ProcessUtils: Can not change the effective user ID of process.",
                                                    "50 ProcessUtils: Launching the Process failed."}));
@@ -183,6 +189,15 @@ TEST_F(Processes, OnlyProcessesThatPassEveryTestAreEnded) {
     EXPECT_EQ(byPath.endedBy(), SIGTERM);
     EXPECT_EQ(otherName.endedBy(), Sleeper::kSpared);
     EXPECT_EQ(otherPath.endedBy(), Sleeper::kSpared);
+}
+
+TEST_F(Processes, AProcessThatCannotBeEndedIsNamed) {
+    const Sleeper child(m_dir + "/" + m_name);
+    const auto end = [&] { EXPECT_EQ(KillAllProcessInstancesEx("", m_failedName, m_dir + "/", true, ""), -1); };
+    if (!WithoutSystemCall(SYS_kill, end)) {
+        GTEST_SKIP() << "no system call filters here";
+    }
+    EXPECT_EQ(m_failedName, m_name);
 }
 
 TEST_F(Processes, AnUnreadableTableIsAFailure) {

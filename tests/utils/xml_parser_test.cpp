@@ -126,6 +126,21 @@ TEST(XMLParser, ExternalEntitiesOpenNoFile) {
     EXPECT_TRUE(opens.readExactly(event)) << "the watch itself does not work";
 }
 
+TEST(XMLParser, EntitiesMayNestButNotExplode) {
+    const auto nested = [](int levels) {
+        std::string text = "<!DOCTYPE a [<!ENTITY e0 ' <i>x</i> '>";
+        for (int i = 1; i <= levels; ++i) {
+            const std::string lower = "&e" + std::to_string(i - 1) + ";";
+            text.append("<!ENTITY e" + std::to_string(i) + " '").append(lower).append(lower).append("'>");
+        }
+        return text + "]><a>&e" + std::to_string(levels) + ";</a>";
+    };
+    XMLParser parser;
+    EXPECT_FALSE(parser.initWithXMLString(nested(30)));
+    EXPECT_TRUE(parser.initWithXMLString(nested(2)));
+    EXPECT_EQ(parser.value("/a"), "xxxx");
+}
+
 TEST(XMLParser, FilesAreRepairedWherePossible) {
     const std::vector<std::pair<std::string, std::optional<std::string>>> cases{
         {"<a>x &amp; y</a>", "x & y"},     {"<a>?p=1&q=2 &lt; <![CDATA[&]]><!-- & --></a>", "?p=1&q=2 < &"},
