@@ -1,5 +1,6 @@
 #include "utils/package_version.h"
 
+#include <algorithm>
 #include <array>
 
 #include "utils/string_conversions.h"
@@ -20,7 +21,10 @@ int ComparePackageVersion(const PackageVersion& a, const PackageVersion& b) {
     if (a == b) {
         return 0;
     }
-    return a < b ? -1 : 1;
+    const auto fields = [](const PackageVersion& version) {
+        return std::array{version.major, version.minor, version.revision, version.build};
+    };
+    return std::ranges::lexicographical_compare(fields(a), fields(b)) ? -1 : 1;
 }
 
 }  // namespace StringUtils

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <compare>
 #include <cstdint>
 #include <string>
 
@@ -12,7 +11,7 @@ struct PackageVersion {
     std::int32_t revision = 0;
     std::int32_t build = 0;
 
-    auto operator<=>(const PackageVersion&) const = default;
+    bool operator==(const PackageVersion&) const = default;
 };
 
 // Reads up to four dotted numbers; a field that the text does not reach keeps its value. Always true.
