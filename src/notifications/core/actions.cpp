@@ -37,6 +37,10 @@ std::string htmlLink(const std::string& id, const std::string& html) {
     return "<a id=\"" + id + "\">" + html + "</a>";
 }
 
+std::string htmlStrong(const std::string& html) {
+    return "<strong>" + html + "</strong>";
+}
+
 std::optional<ItemAction> ItemAction::parse(const std::string& actionXml) {
     TavikUtils::XMLParser parser;
     if (!parser.initWithXMLString(actionXml)) {

@@ -10,6 +10,8 @@ namespace RoriZazurOZ {
 
 // A link in message HTML. The view reports its id as the `itemIndex` of a click.
 std::string htmlLink(const std::string& id, const std::string& html);
+// What stands in for a link that has nowhere to go.
+std::string htmlStrong(const std::string& html);
 
 // The body of a click in the view.
 struct ItemAction {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "notifications/apps/trial_started.h"
 #include "notifications/core/notification_base.h"
 
 namespace RoriZazurOZ {
@@ -55,7 +56,7 @@ constexpr NotificationKind kKinds[] = {
     // Apps, fonts and add-ons.
     {kApps, kAppInstalled, kTimeline, BySwitch, BySwitch, nullptr},
     {kApps, kAppUpdated, kTimeline, BySwitch, BySwitch, nullptr},
-    {kApps, kTrialStarted, kTimeline, BySwitch, BySwitch, nullptr},
+    {kApps, kTrialStarted, kTimeline, BySwitch, BySwitch, make<AppsNotificationStartTrialWorkflow>},
     {kApps, kUpdateAvailable, kRequests, Never, BySwitch, nullptr},
     {kApps, kNewAppAvailable, kRequests, Never, BySwitch, nullptr},
     {kFonts, kFontSync, kTimeline, BySwitch, BySwitch, nullptr},

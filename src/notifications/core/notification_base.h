@@ -63,6 +63,8 @@ public:
     const std::string& osTrayTitle() const { return m_osTrayTitle; }
     const std::string& osTrayMessage() const { return m_osTrayMessage; }
 
+    // The document's payload text, or null after logging that it has none.
+    static const std::string* payloadOf(const NotificationDocument& document);
     // At most `maxLength` bytes of `name`, cut at a blank where there is one, followed by "..." if anything was cut.
     static std::string getTruncatedName(const std::string& name, std::size_t maxLength);
     // Opens a page of Galvoro, over https, through the login service.
@@ -84,9 +86,6 @@ protected:
     virtual void addMarkupBeforeMessage(TavikUtils::XMLElement /*notification*/) const {}
     virtual void addMarkupAfterMessage(TavikUtils::XMLElement /*notification*/) const {}
     virtual void addMarkupAfterTime(TavikUtils::XMLElement /*notification*/) const {}
-
-    // The document's payload text, or null after logging that it has none.
-    static const std::string* payloadOf(const NotificationDocument& document);
 
     std::string m_notificationId;
     std::string m_type;
