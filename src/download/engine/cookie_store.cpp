@@ -37,6 +37,7 @@ void useSharedCookieStore(CURL* request) {
     // Never destroyed: a download may still be running when the process begins to exit.
     static CookieStore& store = *new CookieStore;
     curl_easy_setopt(request, CURLOPT_SHARE, store.share());
+    curl_easy_setopt(request, CURLOPT_COOKIEFILE, "");  // no file; this only switches cookies on
 }
 
 }  // namespace brakk

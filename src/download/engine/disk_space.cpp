@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "download/engine/engine_log.h"
+#include "platform/file_descriptor.h"
 
 namespace brakk {
 namespace {
@@ -25,13 +26,8 @@ std::filesystem::path nearestExisting(const std::string& path) {
 
 // Returns 0 or the errno value.
 int askAboutUserQuota(const std::filesystem::path& path, unsigned command, void* answer) {
-    const int descriptor = ::open(path.c_str(), O_PATH | O_CLOEXEC);
-    if (descriptor < 0) {
-        return errno;
-    }
-    const int error = syscall(SYS_quotactl_fd, descriptor, QCMD(command, USRQUOTA), getuid(), answer) == 0 ? 0 : errno;
-    ::close(descriptor);
-    return error;
+    const auto file = platform::FileDescriptor::open(path, O_PATH);
+    return file && syscall(SYS_quotactl_fd, file.get(), QCMD(command, USRQUOTA), getuid(), answer) == 0 ? 0 : errno;
 }
 
 // Quotas are switched off, or the volume, the kernel or a sandbox does not offer them.

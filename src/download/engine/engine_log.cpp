@@ -4,10 +4,10 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/folders.h"
 #include "utils/logging/log_target_default.h"
 #include "utils/logging/logger.h"
 #include "utils/logging/logging_core.h"
-#include "utils/well_known_folders.h"
 
 namespace brakk {
 namespace {
@@ -60,9 +60,7 @@ void shutdownEngineLogger() {
 }
 
 std::string userHomeFolder() {
-    std::string folder;
-    TavikUtils::FileUtils::GetDirectoryPath(TavikUtils::FileUtils::kPathTypeUserHome, folder);
-    return folder;
+    return platform::folderPath(platform::Folder::UserHome).value_or("");
 }
 
 std::string consoleUserHomeFolder() {

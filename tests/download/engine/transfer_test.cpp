@@ -1,0 +1,376 @@
+// What the server does, and what must come of it.
+#include <filesystem>
+
+#include "download/engine/download_fixture.h"
+
+namespace brakk::test {
+namespace {
+
+using enum DownloadState;
+
+constexpr std::size_t kManySegments = 20 * kSegment + 123;
+constexpr std::uint32_t kSegmentOfSeveralChunks = 1024 * 1024;
+
+DLEPreference part(std::uint64_t start, std::uint64_t count) {
+    return {.segmentSize = kSegment, .downloadStartAddress = start, .noOfBytesToDownload = count};
+}
+
+DLEPreference singleStream() {
+    return {.segmentSize = kSegment, .singleStream = true};
+}
+
+// Misbehaves from the fetch with that number on, `count` times.
+FileServer::Tamper onFetches(int first, int count, const FileServer::Tamper& tamper) {
+    return [=](Exchange& exchange) {
+        if (exchange.fetch >= first && exchange.fetch - first < count) {
+            tamper(exchange);
+        }
+    };
+}
+
+FileServer::Tamper fromFetch(int first, const FileServer::Tamper& tamper) {
+    return onFetches(first, std::numeric_limits<int>::max(), tamper);
+}
+
+FileServer::Tamper status(int code) {
+    return [code](Exchange& exchange) { exchange.answerWith(code); };
+}
+
+FileServer::Tamper header(const std::string& name, const std::string& value) {
+    return [=](Exchange& exchange) { exchange.headers[name] = value; };
+}
+
+void ignoreRanges(Exchange& exchange) {
+    exchange.ignoreRange();
+}
+
+void dropHalfway(Exchange& exchange) {
+    exchange.body.remove_suffix(exchange.body.size() / 2);
+}
+
+void omitLength(Exchange& exchange) {
+    exchange.headers.erase("Content-Length");
+}
+
+struct Arrival {
+    const char* name;
+    std::size_t fileSize = kManySegments;
+    DLEPreference preference = {.segmentSize = kSegment};
+    FileServer::Tamper server;
+    int fetches = 0;
+};
+
+const Arrival kArrivals[] = {
+    {.name = "EmptyFile", .fileSize = 0, .fetches = 1},
+    {.name = "OneByte", .fileSize = 1, .fetches = 1},
+    {.name = "OneSegment", .fileSize = kSegment, .fetches = 1},
+    {.name = "OneSegmentAndAByte", .fileSize = kSegment + 1, .fetches = 2},
+    {.name = "ManySegments", .fetches = 21},
+    {.name = "SegmentsOfSeveralChunks",
+     .fileSize = 3 * kSegmentOfSeveralChunks + 5,
+     .preference = {.segmentSize = kSegmentOfSeveralChunks},
+     .fetches = 4},
+    {.name = "PartInTheMiddle", .preference = part(1000, 3 * kSegment + 7), .fetches = 4},
+    {.name = "PartToTheEnd", .fileSize = 1000, .preference = part(100, 0), .fetches = 1},
+    {.name = "PartOfTheFirstByteOnly", .preference = part(0, 1), .fetches = 1},
+    {.name = "SingleStream", .preference = singleStream(), .fetches = 1},
+    {.name = "SingleStreamOfWholeSegments", .fileSize = 2 * kSegment, .preference = singleStream(), .fetches = 1},
+    {.name = "SingleStreamOfNothing", .fileSize = 0, .preference = singleStream(), .fetches = 1},
+    {.name = "ServerWithoutRanges", .server = ignoreRanges, .fetches = 1},
+    {.name = "ServerWithoutLength", .server = omitLength, .fetches = 1},
+    {.name = "ServerWithoutETag", .server = [](Exchange& exchange) { exchange.headers.erase("etag"); }, .fetches = 21},
+    {.name = "Status200ForTheWholeFile", .fileSize = 1000, .server = fromFetch(0, ignoreRanges), .fetches = 1},
+    {.name = "DroppedConnections", .server = onFetches(3, 4, dropHalfway), .fetches = 25},
+    {.name = "DroppedAfterSomeChunks",
+     .fileSize = 2 * kSegmentOfSeveralChunks,
+     .preference = {.segmentSize = kSegmentOfSeveralChunks},
+     .server = onFetches(0, 3, dropHalfway),
+     .fetches = 5},
+    {.name = "DroppedStream", .preference = singleStream(), .server = onFetches(0, 2, dropHalfway), .fetches = 3},
+    {.name = "EmptyReplies",
+     .server = onFetches(0, 3, [](Exchange& exchange) { exchange.sendHead = false; }),
+     .fetches = 24},
+    {.name = "ShortBodyThatEndsCleanly",
+     .server = onFetches(2, 3,
+                         [](Exchange& exchange) {
+                             dropHalfway(exchange);
+                             exchange.headers["Content-Length"] = std::to_string(exchange.body.size());
+                         }),
+     .fetches = 24},
+    {.name = "ShortRange",
+     .fileSize = 1000,
+     .server = onFetches(0, 2,
+                         [](Exchange& exchange) {
+                             exchange.answerWith(206, exchange.body.substr(0, 10));
+                             exchange.headers["Content-Range"] = "bytes 0-9/1000";
+                         }),
+     .fetches = 3},
+    {.name = "StreamWithoutLengthShorterThanTheHeadSaid",
+     .server =
+         [](Exchange& exchange) {
+             exchange.ignoreRange();
+             if (exchange.fetch == 0) {
+                 omitLength(exchange);
+                 dropHalfway(exchange);
+             }
+         },
+     .fetches = 2},
+    {.name = "AFew503s", .server = onFetches(1, 5, status(503)), .fetches = 26},
+    {.name = "HeadAndProbeAreRetried",
+     .server =
+         [](Exchange& exchange) {
+             if (const std::size_t index = exchange.request.index; index == 0 || index == 2 || index == 3) {
+                 exchange.answerWith(503);
+             }
+         },
+     .fetches = 21},
+};
+
+class Arrives : public DownloadTest, public testing::WithParamInterface<Arrival> {};
+
+TEST_P(Arrives, IdenticalAndAlone) {
+    const Arrival& row = GetParam();
+    const FileServer server(noise(row.fileSize), row.server);
+    DLEParams params = paramsFor(server.url());
+    params.preference = row.preference;
+    const std::uint64_t count = row.preference.noOfBytesToDownload;
+    const std::string expected =
+        server.content().substr(row.preference.downloadStartAddress, count != 0 ? count : std::string::npos);
+
+    const Outcome outcome = download(params);
+
+    EXPECT_EQ(outcome.state, COMPLETED) << outcome.error.errorCode << ' ' << outcome.error.errorMessage;
+    EXPECT_TRUE(holdsOnly(expected));
+    EXPECT_EQ(outcome.downloadedBytes, expected.size());
+    EXPECT_EQ(server.fetchCount(), row.fetches);
+}
+
+INSTANTIATE_TEST_SUITE_P(Download, Arrives, testing::ValuesIn(kArrivals), kRowName);
+
+enum class Left { Nothing, Temp, TempAndMeta };
+
+struct Failure {
+    const char* name;
+    std::size_t fileSize = kManySegments;
+    DLEPreference preference = {.segmentSize = kSegment};
+    FileServer::Tamper server;
+    DownloadState state;  // STOPPED when `start` fails
+    ErrorCode code;
+    int statusCode = 0;
+    Left left = Left::TempAndMeta;
+    std::optional<std::size_t> requests;
+};
+
+const Failure kFailures[] = {
+    {.name = "Status200InMidRun",
+     .server = fromFetch(5, ignoreRanges),
+     .state = FAILED,
+     .code = kErrorHttp,
+     .statusCode = 200},
+    {.name = "Status200ForAPartThatStartsAtZero",
+     .preference = part(0, 100),
+     .server = fromFetch(0, ignoreRanges),
+     .state = FAILED,
+     .code = kErrorHttp,
+     .statusCode = 200},
+    {.name = "RangeThatStartsElsewhere",
+     .server = onFetches(5, 1, header("Content-Range", "bytes 1-65536/1310843")),
+     .state = FAILED,
+     .code = kErrorHttp,
+     .statusCode = 206},
+    {.name = "BodyLongerThanItsRange",
+     .server = onFetches(0, 1,
+                         [](Exchange& exchange) {
+                             omitLength(exchange);
+                             exchange.body = exchange.content;
+                         }),
+     .state = FAILED,
+     .code = kErrorHttp,
+     .statusCode = 206},
+    // The HEAD still names the old version, as it may behind a load balancer.
+    {.name = "ETagChangesInMidRun",
+     .server = fromFetch(5, header("etag", "\"two\"")),
+     .state = FAILED,
+     .code = kErrorFileChanged,
+     .statusCode = 206,
+     .left = Left::Nothing},
+    {.name = "FatalErrorAndNoETagToCompare",
+     .server =
+         [](Exchange& exchange) {
+             if (exchange.request.index >= 5) {
+                 exchange.answerWith(404);
+                 exchange.headers.erase("etag");
+             }
+         },
+     .state = FAILED,
+     .code = kErrorFileChanged,
+     .statusCode = 404,
+     .left = Left::Nothing},
+    {.name = "Unauthorized",
+     .server = fromFetch(0, status(401)),
+     .state = FAILED,
+     .code = kErrorServerAuth,
+     .statusCode = 401},
+    {.name = "Endless503s",
+     .server = fromFetch(2, status(503)),
+     .state = PAUSED,
+     .code = kErrorHttp,
+     .statusCode = 503},
+    {.name = "EndlessDrops",
+     .server = fromFetch(0, dropHalfway),
+     .state = PAUSED,
+     .code = kErrorConnection,
+     .statusCode = -4},
+    {.name = "NoRetrialAsked",
+     .preference = {.segmentSize = kSegment, .noRetrialOnHttpErrors = true},
+     .server = onFetches(0, 1, status(503)),
+     .state = FAILED,
+     .code = kErrorHttp,
+     .statusCode = 503},
+    {.name = "Bodiless404OnAConnectionThatStaysOpen",
+     .preference = singleStream(),
+     .server =
+         [](Exchange& exchange) {
+             exchange.answerWith(404);
+             omitLength(exchange);
+             exchange.stallAfterwards = true;
+         },
+     .state = FAILED,
+     .code = kErrorNotFound,
+     .statusCode = 404,
+     .left = Left::Temp,
+     .requests = 1},
+    {.name = "RetryAfterBeyondTheLimit",
+     .preference = singleStream(),
+     .server =
+         [](Exchange& exchange) {
+             exchange.answerWith(429);
+             exchange.headers["retry-after"] = "61";
+         },
+     .state = FAILED,
+     .code = kErrorHttp,
+     .statusCode = 429,
+     .left = Left::Temp,
+     .requests = 1},
+    {.name = "HeadGets404",
+     .server = status(404),
+     .state = STOPPED,
+     .code = kErrorNotFound,
+     .statusCode = 404,
+     .left = Left::Nothing,
+     .requests = 1},
+    {.name = "HeadGets503FiveTimes",
+     .server = status(503),
+     .state = STOPPED,
+     .code = kErrorHttp,
+     .statusCode = 503,
+     .left = Left::Nothing,
+     .requests = 5},
+    {.name = "RedirectLoop",
+     .server =
+         [](Exchange& exchange) {
+             exchange.answerWith(302);
+             exchange.headers["Location"] = "/again";
+         },
+     .state = STOPPED,
+     .code = kErrorHttp,
+     .statusCode = -2,
+     .left = Left::Nothing},
+    {.name = "RedirectToALocalFile",
+     .server =
+         [](Exchange& exchange) {
+             exchange.answerWith(302);
+             exchange.headers["Location"] = "file:///etc/passwd";
+         },
+     .state = STOPPED,
+     .code = kErrorNotFound,
+     .statusCode = -3,
+     .left = Left::Nothing},
+    {.name = "PartFromAServerWithoutRanges",
+     .preference = part(100, 0),
+     .server = ignoreRanges,
+     .state = STOPPED,
+     .code = kErrorPartNotSupported,
+     .left = Left::Nothing},
+    {.name = "PartOutsideTheFile",
+     .fileSize = 1000,
+     .preference = part(900, 200),
+     .state = STOPPED,
+     .code = kErrorInvalidRequest,
+     .left = Left::Nothing},
+};
+
+class Fails : public DownloadTest, public testing::WithParamInterface<Failure> {};
+
+TEST_P(Fails, WithItsErrorAndNoFinalFile) {
+    const Failure& row = GetParam();
+    const FileServer server(noise(row.fileSize), row.server);
+    DLEParams params = paramsFor(server.url());
+    params.preference = row.preference;
+
+    const Outcome outcome = download(params);
+
+    EXPECT_EQ(outcome.started, row.state == STOPPED ? DLE_FAILED : DLE_OK);
+    EXPECT_EQ(outcome.state, row.state);
+    EXPECT_EQ(outcome.error.errorCode, row.code);
+    EXPECT_EQ(outcome.error.statusCode, row.statusCode);
+    const std::set<std::string> left[] = {{}, {kTempName}, {kTempName, kMetaName}};
+    EXPECT_EQ(namesIn(m_folder), left[static_cast<int>(row.left)]);
+    if (row.requests) {
+        EXPECT_EQ(server.requests().size(), row.requests);
+    }
+
+    // Whatever was left behind must not spoil the next attempt.
+    if (row.left == Left::TempAndMeta && row.preference.noOfBytesToDownload == 0) {
+        const std::string temp = support::readFile(inFolder(kTempName));
+        ZOLTDFileManager meta;
+        ASSERT_TRUE(meta.init(inFolder(kMetaName)));
+        for (std::uint32_t index = 0; index * kSegment < row.fileSize; ++index) {
+            const std::size_t recorded = meta.readSegmentRecord(index);
+            EXPECT_EQ(temp.compare(index * kSegment, recorded, server.content(), index * kSegment, recorded), 0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Download, Fails, testing::ValuesIn(kFailures), kRowName);
+
+TEST_F(DownloadTest, RefusedConnectionIsAConnectionError) {
+    const support::ClosedPort port;
+    DLEParams params = paramsFor(port.url("/a.bin"));
+    params.preference.singleStream = true;
+
+    const Outcome outcome = download(params);
+
+    EXPECT_EQ(outcome.state, PAUSED);
+    EXPECT_EQ(outcome.error.errorCode, kErrorConnection);
+    EXPECT_EQ(outcome.error.statusCode, ECONNREFUSED);
+}
+
+TEST_F(DownloadTest, FullDiskPausesWithItsError) {
+    const FileServer server(noise(kManySegments));
+    std::filesystem::create_directory(m_folder);
+    std::filesystem::create_symlink("/dev/full", inFolder(kTempName));
+    DLEParams params = paramsFor(server.url());
+    params.preference.singleStream = true;
+
+    const Outcome outcome = download(params);
+
+    EXPECT_EQ(outcome.state, PAUSED);
+    EXPECT_EQ(outcome.error.errorCode, kErrorDiskFull);
+    EXPECT_EQ(namesIn(m_folder), std::set<std::string>{kTempName});
+}
+
+// The writer can finish a segment before the reader's next step; the file must not be renamed in that gap.
+TEST_F(DownloadTest, StreamIsNeverRenamedEarly) {
+    const FileServer server(noise(4 * kSegment + 1));
+    DLEParams params = paramsFor(server.url());
+    params.preference.singleStream = true;
+    for (int round = 0; round < 100; ++round) {
+        ASSERT_EQ(download(params).state, COMPLETED);
+        ASSERT_TRUE(holdsOnly(server.content()));
+        std::filesystem::remove(inFolder(kFinalName));
+    }
+}
+
+}  // namespace
+}  // namespace brakk::test
