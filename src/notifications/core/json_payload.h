@@ -23,11 +23,11 @@ struct StyledJson {
 // Where the value at one path goes. A path that the payload lacks leaves its target as it was.
 struct JsonField {
     using Target = std::variant<
-        // The value as text; empty for null, an array or an object.
+        // The value as text: a real has three decimals, and null, an array or an object is empty.
         std::string*,
         // The same, for a value with a rule of its own.
         std::function<void(const std::string&)>,
-        // Appends the texts of an array's elements.
+        // Appends the texts of an array's elements. An inner array gives its elements, then an empty text.
         std::vector<std::string>*,
         // Inserts an object's members as texts; a name that is already there keeps its value.
         std::map<std::string, std::string>*, StyledJson>;
