@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "notifications/apps/trial_started.h"
-#include "notifications/core/notification_base.h"
+#include "notifications/core/custom_notification.h"
 
 namespace RoriZazurOZ {
 namespace {
@@ -63,7 +63,7 @@ constexpr NotificationKind kKinds[] = {
     {kAddOns, kAddOnStatus, kTimeline, BySwitch, BySwitch, nullptr},
 
     // Whatever the server describes.
-    {kGeneric, kAnySubType, kTimeline, Always, Always, nullptr},
+    {kGeneric, kAnySubType, kTimeline, Always, Always, make<CustomNotification>},
 };
 
 }  // namespace

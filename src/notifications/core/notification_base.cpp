@@ -81,6 +81,21 @@ const std::string* NotificationBase::payloadOf(const NotificationDocument& docum
     return &*document.payload;
 }
 
+bool NotificationBase::readJsonPayload(const NotificationDocument& document, const char* family,
+                                       const JsonFields& fields) {
+    const std::string* text = payloadOf(document);
+    if (text == nullptr) {
+        return false;
+    }
+    const std::optional<JsonPayload> payload = JsonPayload::parse(*text);
+    if (!payload) {
+        HOME_LOG(Error, "failed to parse Json payload %s Notification.. %s", family, text->c_str());
+        return false;
+    }
+    payload->traverseJSON(fields);
+    return true;
+}
+
 bool NotificationBase::getCategoryAndIfActionable(UpdateType& /*category*/, bool& actionable) const {
     actionable = false;
     return false;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "jobs/job_base.h"
+#include "notifications/core/json_payload.h"
 #include "notifications/core/notification_document.h"
 #include "notifications/core/vocabulary.h"
 #include "utils/xml_builder.h"
@@ -86,6 +87,10 @@ protected:
     virtual void addMarkupBeforeMessage(TavikUtils::XMLElement /*notification*/) const {}
     virtual void addMarkupAfterMessage(TavikUtils::XMLElement /*notification*/) const {}
     virtual void addMarkupAfterTime(TavikUtils::XMLElement /*notification*/) const {}
+
+    // Fills `fields` from the document's JSON payload. False, with nothing filled, after logging a payload that is
+    // missing or broken; `family` names the notification in that line.
+    static bool readJsonPayload(const NotificationDocument& document, const char* family, const JsonFields& fields);
 
     std::string m_notificationId;
     std::string m_type;
