@@ -7,6 +7,7 @@
 #include "clients/container_client.h"
 #include "context/dovrel_utils.h"
 #include "context/global_context.h"
+#include "notifications/core/notification_base.h"
 #include "utils/string_conversions.h"
 #include "utils/text_operations.h"
 #include "utils/xml_parser.h"
@@ -74,6 +75,14 @@ bool openThroughLogin(const std::string& url, const LoginJump& jump) {
         data.proxyPassword = proxy.password;
     }
     return DovrelUtils::launchKyrJumpURL(data);
+}
+
+bool openGalvoroPage(const std::string& url) {
+    if (url.empty()) {
+        return false;
+    }
+    NotificationBase::launchGalvoroJumpUrl(url);
+    return true;
 }
 
 void reportEvent(Analytics::WexEvent event) {

@@ -13,6 +13,9 @@ std::string htmlLink(const std::string& id, const std::string& html);
 // What stands in for a link that has nowhere to go.
 std::string htmlStrong(const std::string& html);
 
+// What the view reports for a click on the picture of the person in an item.
+inline constexpr const char* kAvatarLink = "10";
+
 // The body of a click in the view.
 struct ItemAction {
     // nullopt when the body is not XML.
@@ -35,6 +38,9 @@ struct LoginJump {
 
 // Opens `url` signed in. False once the user has been told of a network or proxy failure.
 bool openThroughLogin(const std::string& url, const LoginJump& jump = {});
+
+// Opens a page of Galvoro. False only when `url` is empty: a launch that was tried counts as done.
+bool openGalvoroPage(const std::string& url);
 
 void reportEvent(Analytics::WexEvent event);
 

@@ -4,6 +4,8 @@
 
 #include "notifications/apps/trial_started.h"
 #include "notifications/core/custom_notification.h"
+#include "notifications/portfolio/galvoro_invitations.h"
+#include "notifications/portfolio/galvoro_timeline.h"
 
 namespace RoriZazurOZ {
 namespace {
@@ -31,16 +33,16 @@ using enum Shown;
 // Types, sub-type, list, view, tray, class. Invitations are polled for in the order of their rows.
 constexpr NotificationKind kKinds[] = {
     // The portfolio network.
-    {kPortfolio, kProjectAppreciated, kTimeline, BySwitch, BySwitch, nullptr},
-    {kPortfolio, kProjectComment, kTimeline, BySwitch, BySwitch, nullptr},
-    {kPortfolio, kProjectCollectionAdd, kTimeline, BySwitch, BySwitch, nullptr},
-    {kPortfolio, kWipComment, kTimeline, BySwitch, BySwitch, nullptr},
-    {kPortfolio, kCollectionFollower, kTimeline, BySwitch, BySwitch, nullptr},
-    {kPortfolio, kUserFollower, kTimeline, BySwitch, BySwitch, nullptr},
-    {kPortfolio, kSocialFriendJoin, kTimeline, BySwitch, BySwitch, nullptr},
-    {kPortfolio, kFeedbackCircleInvite, kRequests, BySwitch, BySwitch, nullptr},
-    {kPortfolio, kCoOwnProjectInvite, kRequests, BySwitch, BySwitch, nullptr},
-    {kPortfolio, kCoOwnCollectionInvite, kRequests, BySwitch, BySwitch, nullptr},
+    {kPortfolio, kProjectAppreciated, kTimeline, BySwitch, BySwitch, make<GalvoroNotificationProjectAppreciated>},
+    {kPortfolio, kProjectComment, kTimeline, BySwitch, BySwitch, make<GalvoroNotificationProjectComment>},
+    {kPortfolio, kProjectCollectionAdd, kTimeline, BySwitch, BySwitch, make<GalvoroNotificationProjectCollectionAdd>},
+    {kPortfolio, kWipComment, kTimeline, BySwitch, BySwitch, make<GalvoroNotificationProjectWIPComment>},
+    {kPortfolio, kCollectionFollower, kTimeline, BySwitch, BySwitch, make<GalvoroNotificationCollectionFollower>},
+    {kPortfolio, kUserFollower, kTimeline, BySwitch, BySwitch, make<GalvoroNotificationUserFollower>},
+    {kPortfolio, kSocialFriendJoin, kTimeline, BySwitch, BySwitch, make<GalvoroNotificationUserSocialFriendJoin>},
+    {kPortfolio, kFeedbackCircleInvite, kRequests, BySwitch, BySwitch, make<GalvoroInvitationFeedbackCircle>},
+    {kPortfolio, kCoOwnProjectInvite, kRequests, BySwitch, BySwitch, make<GalvoroInvitationCoOwnProject>},
+    {kPortfolio, kCoOwnCollectionInvite, kRequests, BySwitch, BySwitch, make<GalvoroInvitationCoOwnCollection>},
 
     // Shared folders and libraries.
     {kFolders, kAcceptSelf, kTimeline, Never, Never, nullptr},

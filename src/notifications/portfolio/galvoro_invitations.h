@@ -1,0 +1,42 @@
+// Invitations from members of the portfolio network. They are always answered through the view.
+#pragma once
+
+#include <string>
+
+#include "notifications/core/invitation.h"
+#include "notifications/portfolio/galvoro_notification_base.h"
+
+namespace RoriZazurOZ {
+
+class GalvoroInvitation : public Invitation<GalvoroNotificationBase> {
+public:
+    std::string getOSTrayGroupKey() const override { return "GalvoroInvites"; }
+
+protected:
+    explicit GalvoroInvitation(const PortfolioKind& kind) : Invitation(kind) {}
+
+private:
+    // Without an access token nothing is sent or reported, and the invitation stays open.
+    void sendAnswer(InvitationAction answer) override;
+    void openItem() override;
+    const std::string& inviterUrl() const override { return m_details.user.profileUrl; }
+
+    void report(InvitationAction action) const;
+};
+
+class GalvoroInvitationCoOwnCollection final : public GalvoroInvitation {
+public:
+    GalvoroInvitationCoOwnCollection();
+};
+
+class GalvoroInvitationCoOwnProject final : public GalvoroInvitation {
+public:
+    GalvoroInvitationCoOwnProject();
+};
+
+class GalvoroInvitationFeedbackCircle final : public GalvoroInvitation {
+public:
+    GalvoroInvitationFeedbackCircle();
+};
+
+}  // namespace RoriZazurOZ
