@@ -11,6 +11,7 @@ inline constexpr const char* kHomeView = "ZureDivuv_OV";
 inline constexpr const char* kContainerLogic = "OvraContainer_BL";
 inline constexpr const char* kContainerUi = "OvraContainer_UINative";
 inline constexpr const char* kAppsPanelLogic = "AppsPanel_BL";
+inline constexpr const char* kFilesPanelLogic = "FilesPanel_BL";
 
 inline constexpr const char* kAnalytics = "Analytics_CoreExt";
 inline constexpr const char* kCommandCentre = "CmdCntr_CoreExt";

@@ -85,6 +85,16 @@ bool FetchAccessToken(std::string& token) {
     return true;
 }
 
+bool addServiceCredentials(TavikUtils::HTTPHeaderMap& headers) {
+    std::string token;
+    if (!FetchAccessToken(token)) {
+        return false;
+    }
+    headers.try_emplace("x-api-key", ask(applets::kContainerLogic, "getKyrClientID", "<noxml/>"));
+    headers.try_emplace("Authorization", "Bearer " + token);
+    return true;
+}
+
 void getLocaleForApplet(std::string& locale) {
     TavikUtils::XMLBuilder request("localize");
     request.root()

@@ -29,6 +29,10 @@ TavikUtils::HTTPConnectorResponse GetNetworkStatus(const std::string& url);
 // Asks the container each time. `token` is unchanged on failure, and must never be logged.
 bool FetchAccessToken(std::string& token);
 
+// Adds the client id and the token that the storage service asks for, unless `headers` has them.
+// False, with nothing added, when there is no token.
+bool addServiceCredentials(TavikUtils::HTTPHeaderMap& headers);
+
 // The view's locale, or "en_US" when the localisation service names none.
 void getLocaleForApplet(std::string& locale);
 

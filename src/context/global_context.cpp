@@ -9,6 +9,7 @@
 #include "context/notifications_filter.h"
 #include "context/tray_client.h"
 #include "context/view_message.h"
+#include "download/http_service_communicator.h"
 #include "jobs/job_manager.h"
 #include "notifications/core/notifications_manager.h"
 #include "platform/curl.h"
@@ -102,6 +103,7 @@ bool GlobalContext::resetGlobalContext(bool full) {
     m_notificationsManager->resetNotifications(full);
     m_prefsManager->resetPrefs();
     setCanContinueThread(true);
+    HttpServiceCommunicator::closeDownloadLibRef();
     m_downloadFolder.remove();
     return true;
 }

@@ -62,6 +62,8 @@ public:
     // Queues a job that the caller keeps alive until the next reset. Needs the notification manager's lock.
     // False when there is no pool to run it.
     bool addJob(JobBase& job);
+    // Needs the same lock.
+    bool hasJobPool() const { return m_jobManager != nullptr; }
 
     // --- The road of a notification.
 

@@ -3,6 +3,7 @@
 
 #include "context/applet_ids.h"
 #include "context/global_context.h"
+#include "download/http_service_communicator.h"
 #include "platform/curl.h"
 #include "utils/path_utils.h"
 #include "utils/xml_builder.h"
@@ -38,6 +39,7 @@ int DovrelBLMessageProcessor::initialize(const char* argumentXml, Initialization
 
     context.m_displayData.getAllLocalizedStrings(dictionaryPath());
     bindAppsPanelProperties();
+    HttpServiceCommunicator::m_platLock.init();
     GlobalContext::m_platLockAssetNotifications.init();
     m_bRunning = true;
     return 1;
@@ -56,6 +58,7 @@ int DovrelBLMessageProcessor::finalize(const char* /*text*/) {
     const std::scoped_lock lifeCycle(m_lifeCycleLock);
     resetState(true);
     platform::joinAbandonedLookups();
+    HttpServiceCommunicator::m_platLock.deleteLock();
     GlobalContext::m_platLockAssetNotifications.deleteLock();
     return 1;
 }

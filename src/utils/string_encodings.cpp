@@ -79,6 +79,11 @@ std::optional<std::string> Decode(std::string_view text) {
     return group.empty() ? std::optional(std::move(bytes)) : std::nullopt;
 }
 
+std::string PercentEscape(char character) {
+    const auto byte = static_cast<unsigned char>(character);
+    return {'%', kHexDigits[byte / 16], kHexDigits[byte % 16]};
+}
+
 bool IsUnreserved(char character) {
     return IsAsciiLetter(character) || IsAsciiDigit(character) ||
            kUnreservedMarks.find(character) != std::string_view::npos;
@@ -172,15 +177,24 @@ bool GetURLEncodedString(std::string& text) {
     }
     std::string encoded;
     for (const char character : text) {
-        if (IsUnreserved(character)) {
-            encoded += character;
-        } else {
-            const auto byte = static_cast<unsigned char>(character);
-            encoded += {'%', kHexDigits[byte / 16], kHexDigits[byte % 16]};
-        }
+        encoded += IsUnreserved(character) ? std::string{character} : PercentEscape(character);
     }
     text = std::move(encoded);
     return true;
+}
+
+std::string EscapeForUrl(std::string_view text, std::string_view alsoKept) {
+    constexpr std::string_view kMarks = "-._~";
+    std::string escaped;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char character = text[i];
+        const bool kept = IsAsciiLetter(character) || IsAsciiDigit(character) ||
+                          kMarks.find(character) != std::string_view::npos ||
+                          alsoKept.find(character) != std::string_view::npos ||
+                          (character == '%' && ReadHexPair(text.substr(i + 1, 2)));
+        escaped += kept ? std::string{character} : PercentEscape(character);
+    }
+    return escaped;
 }
 
 bool GetURLDecodedString(std::string& text) {

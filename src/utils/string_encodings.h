@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "utils/abstract_logger.h"
 
@@ -23,6 +24,8 @@ bool DecodeBase64Data(const char* data, int length, unsigned char** out, int& ou
 
 // Escapes everything but letters, digits and -_.!~*'(). False for invalid UTF-8.
 bool GetURLEncodedString(std::string& text);
+// Escapes everything but letters, digits, -._~, the characters of `alsoKept` and the escapes already there.
+std::string EscapeForUrl(std::string_view text, std::string_view alsoKept);
 // Reads "+" as a blank. False for a broken escape or a result that is not UTF-8.
 bool GetURLDecodedString(std::string& text);
 
