@@ -6,6 +6,10 @@
 #include "notifications/core/custom_notification.h"
 #include "notifications/portfolio/galvoro_invitations.h"
 #include "notifications/portfolio/galvoro_timeline.h"
+#include "notifications/sharing/accept_self.h"
+#include "notifications/sharing/access_notification.h"
+#include "notifications/sharing/asset_comment.h"
+#include "notifications/sharing/invitation_received.h"
 
 namespace RoriZazurOZ {
 namespace {
@@ -45,15 +49,15 @@ constexpr NotificationKind kKinds[] = {
     {kPortfolio, kCoOwnCollectionInvite, kRequests, BySwitch, BySwitch, make<GalvoroInvitationCoOwnCollection>},
 
     // Shared folders and libraries.
-    {kFolders, kAcceptSelf, kTimeline, Never, Never, nullptr},
-    {kFolders, kAcceptOther, kTimeline, BySwitch, BySwitch, nullptr},
-    {kFolders, kUpdateRole, kTimeline, BySwitch, BySwitch, nullptr},
-    {kFolders, kAssetComment, kTimeline, BySwitch, BySwitch, nullptr},
-    {kFolders, kSharingInvite, kRequests, BySwitch, BySwitch, nullptr},
-    {kLibraries, kAcceptSelf, kTimeline, BySwitch, Never, nullptr},
-    {kLibraries, kAcceptOther, kTimeline, BySwitch, BySwitch, nullptr},
-    {kLibraries, kUpdateRole, kTimeline, BySwitch, BySwitch, nullptr},
-    {kLibraries, kSharingInvite, kRequests, BySwitch, BySwitch, nullptr},
+    {kFolders, kAcceptSelf, kTimeline, Never, Never, make<FolderCollabNotificationAcceptSelf>},
+    {kFolders, kAcceptOther, kTimeline, BySwitch, BySwitch, make<FolderCollabNotificationAcceptOther>},
+    {kFolders, kUpdateRole, kTimeline, BySwitch, BySwitch, make<FolderCollabNotificationUpdateAccess>},
+    {kFolders, kAssetComment, kTimeline, BySwitch, BySwitch, make<FolderCollabNotificationAssetComment>},
+    {kFolders, kSharingInvite, kRequests, BySwitch, BySwitch, make<FolderCollabInvitationReceived>},
+    {kLibraries, kAcceptSelf, kTimeline, BySwitch, Never, make<DesignLibraryNotificationAcceptSelf>},
+    {kLibraries, kAcceptOther, kTimeline, BySwitch, BySwitch, make<DesignLibraryNotificationAcceptOther>},
+    {kLibraries, kUpdateRole, kTimeline, BySwitch, BySwitch, make<DesignLibraryNotificationUpdateAccess>},
+    {kLibraries, kSharingInvite, kRequests, BySwitch, BySwitch, make<DesignLibraryInvitationReceived>},
 
     // Apps, fonts and add-ons.
     {kApps, kAppInstalled, kTimeline, BySwitch, BySwitch, nullptr},

@@ -121,7 +121,7 @@ bool NotificationBase::generateNotificationXML() {
 
     TavikUtils::XMLBuilder markup("Notification");
     const TavikUtils::XMLElement root = markup.root();
-    root.add("id", m_notificationId).add("type", m_type).add("subtype", m_subType);
+    root.add("id", m_notificationId).add("type", typeInMarkup()).add("subtype", m_subType);
     root.add("timestamp", m_timeStamp).add("state", m_state).add("sourceId", m_sourceContext);
     addMarkupBeforeScreen(root);
     root.add("screen", "0");

@@ -83,6 +83,7 @@ protected:
     //   msgHTML [after message] timeString [after time]
     // and the hooks fill the bracketed places.
     bool generateNotificationXML();
+    virtual std::string typeInMarkup() const { return m_type; }
     virtual void addMarkupBeforeScreen(TavikUtils::XMLElement /*notification*/) const {}
     virtual void addMarkupBeforeMessage(TavikUtils::XMLElement /*notification*/) const {}
     virtual void addMarkupAfterMessage(TavikUtils::XMLElement /*notification*/) const {}

@@ -1,0 +1,97 @@
+#include "notifications/sharing/access_notification.h"
+
+#include <optional>
+
+#include "notifications/core/actions.h"
+#include "strings/display_data.h"
+
+namespace RoriZazurOZ {
+namespace {
+
+using enum DisplayText;
+
+constexpr AccessKind kFolderJoined{
+    .className = "FolderCollabNotificationAcceptOther",
+    .feedType = "FolderCollabAcceptOther",
+    .texts = {FolderAcceptOther, TrayFolderAcceptOther, FolderAcceptOtherEnterprise, TrayFolderAcceptOtherEnterprise},
+};
+
+constexpr AccessKind kFolderRoleChanged{
+    .className = "FolderCollabNotificationUpdateAccess",
+    .feedType = kFolderJoined.feedType,
+    .texts = {FolderUpdateAccess, TrayFolderUpdateAccess, FolderUpdateAccessEnterprise,
+              TrayFolderUpdateAccessEnterprise},
+};
+
+constexpr AccessKind kLibraryJoined{
+    .className = "DesignLibraryNotificationAcceptOther",
+    .feedType = "DesignLibraryAcceptOther",
+    .texts = {LibraryAcceptOther, TrayLibraryAcceptOther, LibraryAcceptOtherEnterprise,
+              TrayLibraryAcceptOtherEnterprise},
+};
+
+constexpr AccessKind kLibraryRoleChanged{
+    .className = "DesignLibraryNotificationUpdateAccess",
+    .feedType = kLibraryJoined.feedType,
+    .texts = {LibraryUpdateAccess, TrayLibraryUpdateAccess, LibraryUpdateAccessEnterprise,
+              TrayLibraryUpdateAccessEnterprise},
+};
+
+constexpr const char* kPersonLink = "1";
+
+// The view folds neighbouring entries into one and writes their number here.
+std::string countSpan(const std::string& count) {
+    return "<span class='update_count'>" + count + "</span>";
+}
+
+}  // namespace
+
+const AccessKind& FolderCollabNotificationAcceptOther::kind() const {
+    return kFolderJoined;
+}
+
+const AccessKind& FolderCollabNotificationUpdateAccess::kind() const {
+    return kFolderRoleChanged;
+}
+
+const AccessKind& DesignLibraryNotificationAcceptOther::kind() const {
+    return kLibraryJoined;
+}
+
+const AccessKind& DesignLibraryNotificationUpdateAccess::kind() const {
+    return kLibraryRoleChanged;
+}
+
+void AccessNotification::addPayloadFields(JsonFields& fields) {
+    fields.push_back({".sender.userId", &_notificationSenderUserID.raw});
+}
+
+bool AccessNotification::generateNotificationMessageString() {
+    setMessages(kind().texts, linkIfAny(_notificationUserURL, kPersonLink, personHtml()),
+                linkIfAny(_notificationFolderURL, kItemLink, _notificationFolderName.html()));
+    m_osTrayTitle = localized(family().trayTitle);
+    return true;
+}
+
+void AccessNotification::addMarkupAfterTime(TavikUtils::XMLElement notification) const {
+    notification.child("payload")
+        .add("moreStringOne", localized(MoreInvitesOne, {countSpan("1")}))
+        .add("moreStringMany", localized(MoreInvitesMany, {countSpan("")}));
+}
+
+bool AccessNotification::takeActionOnItem(const std::string& actionXml) {
+    reportEvent(feedReadEvent(kind().feedType));
+    const std::optional<ItemAction> click = ItemAction::parse(actionXml);
+    if (!click || !click->itemIndex) {
+        return false;
+    }
+    if (click->itemIndex == kItemLink) {
+        return openItem(__func__);
+    }
+    if (click->itemIndex == kPersonLink || click->itemIndex == std::to_string(kAvatarIndex)) {
+        return openProfile();
+    }
+    return true;
+}
+
+}  // namespace RoriZazurOZ

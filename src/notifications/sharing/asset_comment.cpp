@@ -1,0 +1,145 @@
+#include "notifications/sharing/asset_comment.h"
+
+#include <optional>
+#include <vector>
+
+#include "applet/log.h"
+#include "context/global_context.h"
+#include "context/view_message.h"
+#include "notifications/core/actions.h"
+#include "notifications/core/notifications_manager.h"
+#include "notifications/sharing/cloud_pages.h"
+#include "notifications/sharing/thumbnail_download.h"
+#include "notifications/sharing/thumbnail_map.h"
+#include "strings/display_data.h"
+
+namespace RoriZazurOZ {
+namespace {
+
+using enum DisplayText;
+
+// The toast's texts end in one more placeholder, for the comment.
+constexpr SharingTexts kTexts{FolderAssetComment, TrayFolderAssetComment, FolderAssetCommentEnterprise,
+                              TrayFolderAssetCommentEnterprise};
+
+// Made when the module is loaded, so that at exit it outlasts the notifications.
+ThumbnailMap thumbnails;
+
+void announceThumbnail(const std::vector<std::string>& ids, const std::string& path) {
+    ViewMessage message("UpdateAssetThumbnail");
+    const TavikUtils::XMLElement notification = message.data().child("Notifications").child("Notification");
+    const TavikUtils::XMLElement list = notification.child("ids");
+    for (const std::string& id : ids) {
+        list.add("id", id);
+    }
+    notification.add("assetPath", path);
+    HOME_LOG(Debug, "Sending icon information to UI : %s", message.envelope().c_str());
+    message.send();
+}
+
+}  // namespace
+
+FolderCollabNotificationAssetComment::~FolderCollabNotificationAssetComment() {
+    thumbnails.forget(m_asset.assetID, m_notificationId);
+}
+
+bool FolderCollabNotificationAssetComment::parseNotification(const NotificationDocument& document) {
+    if (!readDocument(document)) {
+        return false;
+    }
+    if (!_notificationCommentFound) {
+        HOME_LOG(Error, "failed to get comment from FolderCollabNotificationAssetComment notification.. %s",
+                 document.text.c_str());
+        return false;
+    }
+
+    bool needDownload = false;
+    thumbnails.getAssetIconPath(m_asset.assetID, m_notificationId, true, _notificationAssetIconPath, needDownload);
+    // Nothing may fail once the job is queued: the pool would be left with a deleted object.
+    const bool parsed = generateNotificationXML() && (!needDownload || queueThumbnailJob());
+    if (!parsed && needDownload) {
+        thumbnails.releaseClaim(m_asset.assetID);
+    }
+    return parsed;
+}
+
+void FolderCollabNotificationAssetComment::addPayloadFields(JsonFields& fields) {
+    const auto readComment = [this](const std::string& comment) {
+        _notificationComment.raw = comment;
+        _notificationCommentFound = true;
+    };
+    fields.push_back({".comment", readComment});
+    fields.push_back({".asset.region", &m_asset.region});
+}
+
+bool FolderCollabNotificationAssetComment::generateNotificationMessageString() {
+    setMessages(kTexts, personHtml(), htmlLink(kItemLink, _notificationFolderName.html()));
+    getModifiedLocString(m_osTrayMessage, hasCloudId() ? "{3}" : "{2}", _notificationComment.raw);
+    m_osTrayTitle = localized(TitleFolderAssetComment);
+    return true;
+}
+
+void FolderCollabNotificationAssetComment::addMarkupAfterTime(TavikUtils::XMLElement notification) const {
+    const TavikUtils::XMLElement payload = notification.child("payload");
+    if (!_notificationAssetIconPath.empty()) {
+        payload.add("projectIcon", _notificationAssetIconPath);
+    }
+    payload.add("comment", localized(Quotes, {_notificationComment.html()}));
+}
+
+// --- The thumbnail.
+
+bool FolderCollabNotificationAssetComment::queueThumbnailJob() {
+    GlobalContext& context = *GlobalContext::GetInstance();
+    if (!context.hasJobPool()) {
+        HOME_LOG(Warn, "FolderCollabNotificationAssetComment::parseNotification : jobManager not initialized.");
+        return false;
+    }
+    if (!context.addJob(*this)) {
+        HOME_LOG(Warn, "FolderCollabNotificationAssetComment::parseNotification : Error initializing jobManager.");
+        return false;
+    }
+    return true;
+}
+
+bool FolderCollabNotificationAssetComment::processJob() {
+    const std::optional<std::string> path = downloadThumbnail(m_asset, _notificationFolderURL);
+    if (!path) {
+        return false;
+    }
+
+    const auto lock = GlobalContext::GetInstance()->m_notificationsManager->lock();
+    std::vector<std::string> waiting;
+    if (!thumbnails.updateAssetIconPath(m_asset.assetID, *path, waiting)) {
+        HOME_LOG(Warn, "Failed to send Update Icon notification for Notification ID: %s", m_notificationId.c_str());
+        return false;
+    }
+    _notificationAssetIconPath = *path;
+    announceThumbnail(waiting, *path);
+    return true;
+}
+
+// --- Clicks.
+
+bool FolderCollabNotificationAssetComment::takeActionOnItem(const std::string& actionXml) {
+    reportEvent(feedReadEvent("FolderCollabAssetComment"));
+    const std::optional<ItemAction> click = ItemAction::parse(actionXml);
+    if (!click || !click->itemIndex) {
+        return false;
+    }
+    return click->itemIndex == std::to_string(kAvatarIndex) ? openProfile() : openFilePage();
+}
+
+bool FolderCollabNotificationAssetComment::openFilePage() const {
+    if (_notificationFolderURL.empty()) {
+        return false;
+    }
+    if (hasCloudId()) {
+        openEnterpriseCloudPage(_notificationFolderURL, _notificationCloudID);
+    } else {
+        openPublicCloudPage(activityPageOf(_notificationFolderURL));
+    }
+    return true;
+}
+
+}  // namespace RoriZazurOZ

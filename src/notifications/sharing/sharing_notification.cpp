@@ -1,0 +1,104 @@
+#include "notifications/sharing/sharing_notification.h"
+
+#include <optional>
+
+#include "applet/log.h"
+#include "context/global_context.h"
+#include "notifications/core/actions.h"
+#include "strings/display_data.h"
+
+namespace RoriZazurOZ {
+
+bool SharingNotification::parseNotification(const NotificationDocument& document) {
+    return readDocument(document) && generateNotificationXML();
+}
+
+bool SharingNotification::readDocument(const NotificationDocument& document) {
+    const bool admitted = family().hasOneSwitch
+                              ? family().isSwitchedOn({}) && NotificationBase::parseNotification(document)
+                              : NotificationBase::parseNotification(document) && family().isSwitchedOn(m_type);
+    if (!admitted) {
+        return false;
+    }
+
+    _notificationCloudID = document.cloudId.value_or("");
+    if (!document.cloudId) {
+        HOME_LOG(Debug, "No cloudId present therefore should be for public cloud");
+    }
+
+    const std::string* text = payloadOf(document);
+    if (text == nullptr) {
+        return false;
+    }
+    const std::optional<JsonPayload> payload = JsonPayload::parse(*text);
+    if (!payload) {
+        HOME_LOG(Error, "failed to parse Json payload %s Notification.. %s", family().name, text->c_str());
+        return false;
+    }
+
+    const auto readItemURL = [this](const std::string& url) {
+        _notificationFolderURL = url;
+        onItemURLRead();
+    };
+    JsonFields fields = {
+        {".user.firstName", &_notificationUserFirstName.raw}, {".user.lastName", &_notificationUserLastName.raw},
+        {".user.avatar", &_notificationUserAvatar},           {".user.url", &_notificationUserURL},
+        {itemPath() + ".name", &_notificationFolderName.raw}, {itemPath() + ".url", readItemURL},
+    };
+    addPayloadFields(fields);
+    payload->traverseJSON(fields);
+    return true;
+}
+
+void SharingNotification::logItemURL(const char* component) const {
+    if (family().logsItemURL) {
+        HOME_LOG_AS(component, Debug, "%s : _notificationFolderURL : %s", component, _notificationFolderURL.c_str());
+    }
+}
+
+DisplayName SharingNotification::organisation() const {
+    return {GlobalContext::GetInstance()->m_userSettings.cloud(_notificationCloudID).name};
+}
+
+std::string SharingNotification::personHtml() const {
+    return localized(DisplayText::FullName, {_notificationUserFirstName.html(), _notificationUserLastName.html()});
+}
+
+void SharingNotification::setMessages(const SharingTexts& texts, const std::string& person, const std::string& item) {
+    const std::string plainPerson =
+        localized(DisplayText::FullName, {_notificationUserFirstName.raw, _notificationUserLastName.raw});
+    if (hasCloudId()) {
+        const DisplayName cloud = organisation();
+        m_messageHTML = localized(texts.enterpriseView, {person, item, cloud.html()});
+        m_osTrayMessage = localized(texts.enterpriseTray, {plainPerson, _notificationFolderName.raw, cloud.raw});
+    } else {
+        m_messageHTML = localized(texts.view, {person, item});
+        m_osTrayMessage = localized(texts.tray, {plainPerson, _notificationFolderName.raw});
+    }
+}
+
+std::string SharingNotification::linkIfAny(const std::string& url, const std::string& linkId, const std::string& html) {
+    return url.empty() ? html : htmlLink(linkId, html);
+}
+
+void SharingNotification::addMarkupBeforeMessage(TavikUtils::XMLElement notification) const {
+    notification.add("avatarIcon", _notificationUserAvatar);
+}
+
+bool SharingNotification::openProfile() const {
+    if (_notificationUserURL.empty()) {
+        return false;
+    }
+    launchGalvoroJumpUrl(_notificationUserURL);
+    return true;
+}
+
+bool SharingNotification::openItem(const char* operation) const {
+    if (_notificationFolderURL.empty()) {
+        return false;
+    }
+    family().openItem({_notificationFolderURL, _notificationCloudID}, className(), operation);
+    return true;
+}
+
+}  // namespace RoriZazurOZ
