@@ -3,10 +3,14 @@
 namespace host {
 
 Element Notification::toElement() const {
-    return {"notification",
-            {Element("notification-id", id), Element("type", type), Element("sub-type", subType),
-             Element("state", state), Element("source-context", sourceContext),
-             Element("timestamp", std::to_string(timestamp)), Element("payload", payload)}};
+    Element element{"notification",
+                    {Element("notification-id", id), Element("type", type), Element("sub-type", subType),
+                     Element("state", state), Element("source-context", sourceContext),
+                     Element("timestamp", std::to_string(timestamp)), Element("payload", payload)}};
+    if (!cloudId.empty()) {
+        element.children.emplace_back("cloud-id", cloudId);
+    }
+    return element;
 }
 
 int64_t ago(std::chrono::milliseconds age) {

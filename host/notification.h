@@ -18,6 +18,7 @@ struct Notification {
     std::string state = "NEW";
     int64_t timestamp = 0;  // milliseconds since the epoch; the engine replaces 0 with a stamp of its own
     std::string sourceContext;
+    std::string cloudId;  // left out when empty
 
     Element toElement() const;
 };
