@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/c_handle.h"
 #include "platform/settings.h"
 
 namespace platform {
@@ -14,12 +15,7 @@ constexpr int kStatusProxyAuthRequired = 407;
 constexpr long kMaxRedirects = 16;
 constexpr const char* kProtocols = "http,https";
 
-template <auto release>
-struct Releaser {
-    void operator()(auto* handle) const { release(handle); }
-};
-
-using HeaderList = std::unique_ptr<curl_slist, Releaser<curl_slist_free_all>>;
+using HeaderList = CHandle<curl_slist, curl_slist_free_all>;
 
 long infoOf(CURL* easy, CURLINFO what) {
     long value = 0;
@@ -68,9 +64,9 @@ HeaderList headerListOf(const HttpFields& fields) {
 
 // What libcurl points at while a request runs. It can outlive its transfer; see AbandonedLookups.
 struct CurlTransfer::Handles {
-    std::unique_ptr<CURLM, Releaser<curl_multi_cleanup>> multi{curl_multi_init()};
+    CHandle<CURLM, curl_multi_cleanup> multi{curl_multi_init()};
     HeaderList headers;
-    std::unique_ptr<CURL, Releaser<curl_easy_cleanup>> easy;
+    CHandle<CURL, curl_easy_cleanup> easy;
     bool lookingUp = false;
     bool abandoned = false;
     long errnoWhenConnected = 0;  // left by an address that was tried in vain

@@ -6,10 +6,10 @@
 #include <array>
 #include <climits>
 #include <cstdlib>
-#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "platform/c_handle.h"
 #include "platform/folders.h"
 
 namespace platform {
@@ -58,8 +58,7 @@ std::string Volume::name(const std::string& labelFolder) const {
 }
 
 std::optional<Volume> volumeOf(const std::string& canonicalPath, const std::string& mountTable) {
-    const auto close = [](FILE* file) { endmntent(file); };
-    const std::unique_ptr<FILE, decltype(close)> table(setmntent(mountTable.c_str(), "r"));
+    const CHandle<FILE, endmntent> table(setmntent(mountTable.c_str(), "r"));
     std::optional<Volume> found;
     mntent entry{};
     std::vector<char> line(kLongestTableLine);

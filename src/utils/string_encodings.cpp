@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -13,6 +12,7 @@
 #include <uuid/uuid.h>
 #include <zlib.h>
 
+#include "platform/c_handle.h"
 #include "utils/log.h"
 #include "utils/text_operations.h"
 #include "utils/utf8.h"
@@ -223,7 +223,7 @@ bool GunzipString(const std::string& compressed, std::string& out) {
         out.clear();
         return nothingToInflate;
     }
-    const std::unique_ptr<z_stream, decltype(&inflateEnd)> closer(&stream, &inflateEnd);
+    const platform::CHandle<z_stream, inflateEnd> closer(&stream);
     stream.next_in = reinterpret_cast<const Bytef*>(compressed.data());
     stream.avail_in = static_cast<uInt>(compressed.size());
 

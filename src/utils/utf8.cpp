@@ -2,9 +2,10 @@
 
 #include <array>
 #include <cstdlib>
-#include <memory>
 
 #include <utf8proc.h>
+
+#include "platform/c_handle.h"
 
 namespace StringUtils {
 namespace {
@@ -93,7 +94,7 @@ bool UTF8ToNFCNative(const std::string& text, std::string& out) {
     utf8proc_uint8_t* composed = nullptr;
     const auto length = utf8proc_map(Bytes(text), std::ssize(text), &composed,
                                      static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
-    const std::unique_ptr<utf8proc_uint8_t, decltype(&std::free)> owner(composed, &std::free);
+    const platform::CHandle<utf8proc_uint8_t, std::free> owner(composed);
     out = length < 0 ? text : std::string(composed, composed + length);
     return true;
 }

@@ -5,7 +5,7 @@
 
 #include "utils/file_utils.h"
 #include "utils/string_conversions.h"
-#include "utils/xml_parser_impl.h"
+#include "utils/xml/parser_impl.h"
 
 namespace TavikUtils {
 namespace {
@@ -26,6 +26,10 @@ xmlNode* SkipComments(xmlNode* node) {
 // Empty for a node that has none.
 std::string NameOf(const xmlNode* node) {
     return std::string(IsElement(node) || node->type == XML_ATTRIBUTE_NODE ? xml::Text(node->name) : "");
+}
+
+bool DeclaresNamespace(std::string_view attributeName) {
+    return attributeName == "xmlns" || attributeName.starts_with("xmlns:");
 }
 
 xmlNode* MemberAt(const XMLNodeList* list, int index) {
@@ -339,7 +343,9 @@ XMLParser::StringMap XMLParser::getAttrsMapOfNode(XMLNode* node) const {
     StringMap map;
     if (canRead("getAttrsMapOfNode", node, "getAttrsMapOfNode ... node is null") && IsElement(Raw(node))) {
         for (const xmlAttr* attribute = Raw(node)->properties; attribute != nullptr; attribute = attribute->next) {
-            map.emplace(xml::Text(attribute->name), xml::StringValue(reinterpret_cast<const xmlNode*>(attribute)));
+            if (const std::string_view name = xml::Text(attribute->name); !DeclaresNamespace(name)) {
+                map.emplace(name, xml::StringValue(reinterpret_cast<const xmlNode*>(attribute)));
+            }
         }
     }
     return map;

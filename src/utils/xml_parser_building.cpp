@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "utils/file_utils.h"
-#include "utils/xml_parser_impl.h"
+#include "utils/xml/parser_impl.h"
 
 namespace TavikUtils {
 namespace {

@@ -108,7 +108,7 @@ TEST(XMLBuilder, AMovedSubtreeSurvivesEitherParser) {
         (sourceDiesFirst ? source : target).reset();
         XMLParser& survivor = sourceDiesFirst ? *target : *source;
         EXPECT_TRUE(survivor.addChildToNode("later", "2", body));
-        EXPECT_EQ(Markup(survivor, body), R"(<p:body xmlns:p="urn:p" xml:id="n"><i>x</i><later>2</later></p:body>)");
+        EXPECT_EQ(Markup(survivor, body), R"(<p:body xml:id="n" xmlns:p="urn:p"><i>x</i><later>2</later></p:body>)");
         if (sourceDiesFirst) {
             EXPECT_EQ(target->value("/envelope/p:body/later"), "2");
         }

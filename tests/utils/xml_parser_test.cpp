@@ -79,7 +79,20 @@ TEST(XMLParser, NamesAreMatchedAndWrittenAsTheyStand) {
     EXPECT_EQ(parser.value("//q:c"), "3");
     EXPECT_FALSE(parser.nodeExistsXQuery("/a/b"));
     EXPECT_THAT(parser.getAttrsMapOfNode(parser.getNodeForXQuery("//p:b")), ElementsAre(Pair("p:k", "x:y")));
+    EXPECT_THAT(parser.getAttrsMapOfNode(parser.getNodeForXQuery("/a")), IsEmpty());
     EXPECT_EQ(Markup(parser, "/a"), text);
+}
+
+TEST(XMLParser, WhatWasReadIsWrittenWellFormed) {
+    for (const auto& [text, expected] : {
+             std::pair("<a xmlns='urn:a?b&amp;c&lt;'><b xmlns=''/></a>",
+                       R"(<a xmlns="urn:a?b&amp;c&lt;"><b xmlns=""/></a>)"),
+             {"<!DOCTYPE a SYSTEM 'a.dtd'><a k='&elsewhere;'>1&elsewhere;2</a>", R"(<a k="">12</a>)"},
+         }) {
+        XMLParser parser;
+        ASSERT_TRUE(parser.initWithXMLString(text)) << text;
+        EXPECT_EQ(Markup(parser, "/a"), expected);
+    }
 }
 
 TEST(XMLParser, HoldsTheFirstDocumentThatParsesAndPrintsNothing) {
@@ -214,6 +227,18 @@ TEST(XMLParser, AListIsReadThroughAnyParserThatHoldsADocument) {
                 ElementsAre("20 XMLParser: XML Not initialized", "20 XMLParser: Error in getNodeAtIndexFromNodeList"));
     ASSERT_TRUE(other.initWithXMLString("<b/>"));
     EXPECT_EQ(other.getNodeAtIndexFromNodeList(list, 1), owner.nodes("//k").at(1));
+}
+
+TEST(XMLParser, AnyNumberOfPassingParsersMayReadOneParsersNodes) {
+    XMLParser owner;
+    ASSERT_TRUE(owner.initWithXMLString("<a><k/></a>"));
+    XMLNode* const root = owner.getNodeForXQuery("/a");
+    // Enough to exhaust the stack if each left a link that the owner's destructor had to follow.
+    for (int i = 0; i < 200'000; ++i) {
+        int count = 0;
+        XMLParser().getChildrenNodeList(root, &count);
+        ASSERT_EQ(count, 1);
+    }
 }
 
 TEST(XMLParser, SeparateParsersWorkAtOnce) {

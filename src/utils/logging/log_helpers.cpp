@@ -1,7 +1,5 @@
 #include "utils/logging/log_helpers.h"
 
-#include <sys/stat.h>
-
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -14,7 +12,6 @@ namespace {
 namespace FileUtils = TavikUtils::FileUtils;
 
 constexpr std::time_t kSecondsPerDay = 86400;
-constexpr mode_t kPrivateFolderMode = 0700;
 
 }  // namespace
 
@@ -65,14 +62,8 @@ std::string getStringFromInt(int value) {
 
 bool getTempPath(std::string& out) {
     std::string path;
-    if (!getUserFolder(path)) {
+    if (!FileUtils::GetDirectoryPath(FileUtils::kPathTypeUserLogs, path) || !folderExitsAtPath(path)) {
         return false;
-    }
-    for (const char* level : {"Library", "Logs"}) {
-        appendPath(path, level);
-        if (mkdir(path.c_str(), kPrivateFolderMode) != 0 && !folderExitsAtPath(path)) {
-            return false;
-        }
     }
     out = std::move(path);
     return true;
@@ -176,11 +167,11 @@ bool renamePathToPath(const std::string& from, const std::string& to) {
 }
 
 bool getFileSize(const std::string& path, long long& size) {
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0) {
+    unsigned long long bytes = 0;
+    if (!FileUtils::GetFileSize(path, bytes)) {
         return false;
     }
-    size = status.st_size;
+    size = static_cast<long long>(bytes);
     return true;
 }
 

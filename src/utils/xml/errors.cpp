@@ -2,7 +2,7 @@
 #include <libxml/parser.h>
 
 #include "utils/text_operations.h"
-#include "utils/xml_libxml.h"
+#include "utils/xml/libxml.h"
 
 namespace TavikUtils::xml {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "utils/xml_libxml.h"
+#include "utils/xml/libxml.h"
 
 namespace TavikUtils::xml {
 

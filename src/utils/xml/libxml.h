@@ -3,25 +3,17 @@
 // None of it prints, and none of it leaves a setting of libxml2 changed, since the host may use the library too.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <libxml/tree.h>
 
+#include "platform/c_handle.h"
+
 namespace TavikUtils::xml {
 
-// Frees a C handle with the library's function for it.
-template <auto Free>
-struct FreeWith {
-    template <typename T>
-    void operator()(T* handle) const {
-        Free(handle);
-    }
-};
-
-using DocumentPtr = std::unique_ptr<xmlDoc, FreeWith<xmlFreeDoc>>;
+using DocumentPtr = platform::CHandle<xmlDoc, xmlFreeDoc>;
 
 inline const xmlChar* Chars(const std::string& text) {
     return reinterpret_cast<const xmlChar*>(text.c_str());

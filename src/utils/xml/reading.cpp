@@ -1,10 +1,11 @@
 #include <climits>
+#include <utility>
 
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
 
 #include "utils/regular_expression.h"
-#include "utils/xml_libxml.h"
+#include "utils/xml/libxml.h"
 
 namespace TavikUtils::xml {
 namespace {
@@ -24,7 +25,7 @@ void DeclareEntity(void* context, const xmlChar* name, int type, const xmlChar* 
                       nullptr, content != nullptr ? content : &nothing);
 }
 
-// Makes the prefix part of the name. The declarations stay on their elements, so they are written out again.
+// Makes the prefix part of the name.
 template <typename ElementOrAttribute>
 void FoldPrefix(ElementOrAttribute* node) {
     if (node->ns != nullptr && node->ns->prefix != nullptr) {
@@ -32,6 +33,16 @@ void FoldPrefix(ElementOrAttribute* node) {
         xmlNodeSetName(reinterpret_cast<xmlNode*>(node), Chars(name));
     }
     node->ns = nullptr;
+}
+
+// As attributes they are written out again with their values escaped, which libxml2 omits for a declaration. Nothing
+// may refer to them any more.
+void FoldDeclarations(xmlNode* element) {
+    const platform::CHandle<xmlNs, xmlFreeNsList> declarations(std::exchange(element->nsDef, nullptr));
+    for (const xmlNs* next = declarations.get(); next != nullptr; next = next->next) {
+        const std::string name = next->prefix != nullptr ? std::string("xmlns:").append(Text(next->prefix)) : "xmlns";
+        xmlNewNsProp(element, nullptr, Chars(name), next->href);
+    }
 }
 
 // The parser's own limit on nesting bounds the recursion.
@@ -47,11 +58,13 @@ void Normalize(xmlNode* element) {
         next = child->next;
         if (child->type == XML_ELEMENT_NODE) {
             Normalize(child);
-        } else if (!onlyChild && xmlIsBlankNode(child) != 0) {
+        } else if (child->type == XML_ENTITY_REF_NODE || (!onlyChild && xmlIsBlankNode(child) != 0)) {
+            // A reference that is still here names an entity of some external file, and could not be read again.
             xmlUnlinkNode(child);
             xmlFreeNode(child);
         }
     }
+    FoldDeclarations(element);
 }
 
 // Without this, non-ASCII characters in attributes are written as character references.
@@ -62,7 +75,7 @@ void MarkAsUTF8(xmlDoc& document) {
 
 ParseResult Parse(std::string_view text, int options) {
     const ErrorTrap errors;
-    const std::unique_ptr<xmlParserCtxt, FreeWith<xmlFreeParserCtxt>> context(xmlNewParserCtxt());
+    const platform::CHandle<xmlParserCtxt, xmlFreeParserCtxt> context(xmlNewParserCtxt());
     if (context == nullptr || text.size() > INT_MAX) {
         return {.error = "Out of memory"};
     }

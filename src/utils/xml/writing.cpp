@@ -1,8 +1,10 @@
+#include <memory>
+
 #include <libxml/chvalid.h>
 #include <libxml/xmlIO.h>
 
 #include "utils/utf8.h"
-#include "utils/xml_libxml.h"
+#include "utils/xml/libxml.h"
 
 namespace TavikUtils::xml {
 namespace {

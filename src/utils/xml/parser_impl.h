@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "utils/log.h"
-#include "utils/xml_node_store.h"
+#include "utils/xml/node_store.h"
 #include "utils/xml_parser.h"
 
 // For use in XMLParser's member functions.

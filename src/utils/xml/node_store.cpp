@@ -1,4 +1,4 @@
-#include "utils/xml_node_store.h"
+#include "utils/xml/node_store.h"
 
 #include <utility>
 #include <vector>
@@ -12,11 +12,11 @@ struct NodeStore::Document {
     Group* group = nullptr;
     DocumentPtr tree;
     // An element outside the tree whose children and attributes are the detached nodes. Made on first need.
-    std::unique_ptr<xmlNode, FreeWith<xmlFreeNode>> detached;
+    platform::CHandle<xmlNode, xmlFreeNode> detached;
 };
 
 // A group that was joined to another has handed over its documents, and only keeps that other group alive.
-struct NodeStore::Group {
+struct NodeStore::Group : std::enable_shared_from_this<Group> {
     std::vector<std::unique_ptr<Document>> documents;
     std::shared_ptr<Group> joinedTo;
 };
@@ -44,17 +44,21 @@ xmlDoc* NodeStore::keep(DocumentPtr document) {
 }
 
 void NodeStore::join(const xmlNode* node) {
-    Group& own = group();
-    Group& other = *Document::Of(node).group;
-    if (&other == &own) {
+    Group* larger = Document::Of(node).group;
+    Group* smaller = &group();
+    if (larger == smaller) {
         return;
     }
-    for (auto& document : other.documents) {
-        document->group = &own;
-        own.documents.push_back(std::move(document));
+    // Always the smaller moves, or many short-lived parsers would hand one ever longer list down an ever longer chain.
+    if (larger->documents.size() < smaller->documents.size()) {
+        std::swap(larger, smaller);
     }
-    other.documents.clear();
-    other.joinedTo = m_group;
+    for (auto& document : smaller->documents) {
+        document->group = larger;
+        larger->documents.push_back(std::move(document));
+    }
+    smaller->documents.clear();
+    smaller->joinedTo = larger->shared_from_this();
 }
 
 void NodeStore::Append(xmlNode* node, xmlNode* parent) {

@@ -1,10 +1,11 @@
 #include <atomic>
+#include <memory>
 #include <unordered_map>
 
 #include <libxml/xpath.h>
 
 #include "utils/regular_expression.h"
-#include "utils/xml_libxml.h"
+#include "utils/xml/libxml.h"
 
 namespace TavikUtils::xml {
 namespace {
@@ -45,8 +46,8 @@ public:
     }
 
 private:
-    using ObjectPtr = std::unique_ptr<xmlXPathObject, FreeWith<xmlXPathFreeObject>>;
-    using CompiledPtr = std::unique_ptr<xmlXPathCompExpr, FreeWith<xmlXPathFreeCompExpr>>;
+    using ObjectPtr = platform::CHandle<xmlXPathObject, xmlXPathFreeObject>;
+    using CompiledPtr = platform::CHandle<xmlXPathCompExpr, xmlXPathFreeCompExpr>;
 
     ObjectPtr run(xmlDoc* document, const std::string& query) {
         if (m_context == nullptr) {
@@ -66,12 +67,12 @@ private:
         return ObjectPtr(compiled != nullptr ? xmlXPathCompiledEval(compiled.get(), m_context.get()) : nullptr);
     }
 
-    std::unique_ptr<xmlXPathContext, FreeWith<xmlXPathFreeContext>> m_context{xmlXPathNewContext(nullptr)};
+    platform::CHandle<xmlXPathContext, xmlXPathFreeContext> m_context{xmlXPathNewContext(nullptr)};
     std::unordered_map<std::string, CompiledPtr> m_compiled;
 };
 
-// Keeps one evaluator between queries; a thread that finds it taken makes another. A thread_local would keep the
-// module from being unloaded for as long as any thread of the host that ever called it lives.
+// Keeps one evaluator between queries; a thread that finds it taken makes another. Unlike a thread_local, it
+// leaves nothing behind on the host's threads and still serves a destructor that runs while the process exits.
 class SpareEvaluator {
 public:
     ~SpareEvaluator() { exchange(nullptr); }
