@@ -1,6 +1,7 @@
 // The library's reader does the parsing. A pass over the text beforehand makes up for the two things that cannot be set
 // in it: it tells names apart by case, and it reads a decimal point by the host's locale.
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -55,11 +56,17 @@ std::string_view firstToken(std::string_view text) {
     return text.substr(0, 1);
 }
 
-// "2.5" as "25e-1", which means the same in every locale.
+bool isWellFormed(std::string_view number) {
+    double value = 0;
+    const char* end = number.data() + number.size();
+    return std::from_chars(number.data(), end, value).ptr == end;
+}
+
+// "2.5" as "25e-1", which means the same in every locale. A broken number is left for the reader to refuse.
 std::string withoutDecimalPoint(std::string_view number) {
     const std::size_t point = number.find('.');
     const std::size_t end = std::min(number.find_first_of("eE"), number.size());
-    if (point > end) {
+    if (point > end || !isWellFormed(number)) {
         return std::string(number);
     }
     const std::string_view fraction = number.substr(point + 1, end - point - 1);
