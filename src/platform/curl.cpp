@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/c_handle.h"
@@ -253,13 +254,20 @@ CurlTransfer::State CurlTransfer::poll(std::chrono::milliseconds limit, const st
 bool CurlTransfer::advance() {
     m_bReceived = false;
     int count = 0;
-    if (curl_multi_perform(m_handles->multi.get(), &count) != CURLM_OK) {
+    if (const CURLcode code = releaseBody(); code != CURLE_OK) {
+        finish(code);
+    } else if (curl_multi_perform(m_handles->multi.get(), &count) != CURLM_OK) {
         finish(CURLE_OUT_OF_MEMORY);
     } else if (const CURLMsg* done = curl_multi_info_read(m_handles->multi.get(), &count)) {
         m_handles->lookingUp = false;
         finish(done->data.result);
     }
     return m_bReceived || !m_bRunning;
+}
+
+// Delivers what libcurl has kept back, upon which onBody may ask to hold again.
+CURLcode CurlTransfer::releaseBody() {
+    return std::exchange(m_bHolding, false) ? curl_easy_pause(m_handles->easy.get(), CURLPAUSE_CONT) : CURLE_OK;
 }
 
 void CurlTransfer::finish(CURLcode code) {
@@ -286,6 +294,7 @@ void CurlTransfer::finish(CURLcode code) {
 
 void CurlTransfer::close() {
     m_bRunning = false;
+    m_bHolding = false;
     if (m_handles && m_handles->lookingUp) {
         AbandonedLookups::instance().keep(std::move(m_handles));
     } else if (m_handles) {
@@ -308,6 +317,9 @@ size_t CurlTransfer::onHeaderLine(char* data, size_t size, size_t count, void* s
 size_t CurlTransfer::onBodyPiece(char* data, size_t size, size_t count, void* self) try {
     auto& transfer = *static_cast<CurlTransfer*>(self);
     transfer.m_bReceived = true;
+    if (transfer.m_bHolding) {
+        return CURL_WRITEFUNC_PAUSE;
+    }
     const auto& onBody = transfer.m_request.onBody;
     return !onBody || onBody({data, size * count}) ? size * count : CURL_WRITEFUNC_ERROR;
 } catch (...) {

@@ -75,6 +75,10 @@ public:
     // before the call or comes during it, gives Cancelled at once. Without a request the answer is Finished.
     State poll(std::chrono::milliseconds limit, const std::stop_token& stop);
 
+    // For onBody, when it has no room for more: the rest of the body waits for the next poll(). Without this, one
+    // poll() on a fast link may deliver many megabytes.
+    void holdBody() { m_bHolding = true; }
+
     // Drops the request, without waiting for anything. Its head and result stay readable until the next start().
     void close();
 
@@ -88,6 +92,7 @@ public:
 private:
     bool setOptions();
     bool advance();
+    CURLcode releaseBody();
     void finish(CURLcode code);
     static size_t onHeaderLine(char* data, size_t size, size_t count, void* self);
     static size_t onBodyPiece(char* data, size_t size, size_t count, void* self);
@@ -97,6 +102,7 @@ private:
     HttpResponseHead m_head;
     CurlResult m_result;
     bool m_bRunning = false;
+    bool m_bHolding = false;
     bool m_bReceived = false;  // something arrived during this poll
 };
 

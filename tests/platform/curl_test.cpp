@@ -43,5 +43,27 @@ TEST(CurlTransferTest, RedirectsStayWithHttpAndKeepSecretsFromOtherOrigins) {
     EXPECT_EQ(other.requests().back().header("Empty"), "");
 }
 
+TEST(CurlTransferTest, AHeldBodyComesOnePiecePerPollAndLosesNothing) {
+    setenv("no_proxy", "*", 1);
+    const std::string content = std::string(500000, 'a') + "end";
+    const RawServer server([&](const RawRequest&, RawConnection& peer) { peer.respond(200, content); });
+    CurlTransfer transfer;
+    std::string body;
+    CurlRequest request{.url = server.url()};
+    request.onBody = [&](std::string_view piece) {
+        transfer.holdBody();
+        return !body.append(piece).empty();
+    };
+    ASSERT_TRUE(transfer.start(request));
+
+    for (bool running = true; running;) {
+        const size_t before = body.size();
+        running = transfer.poll(std::chrono::seconds(1), {}) == CurlTransfer::State::Running;
+        ASSERT_LE(body.size() - before, size_t{CURL_MAX_WRITE_SIZE});
+    }
+    EXPECT_EQ(transfer.result().code, CURLE_OK);
+    EXPECT_TRUE(body == content);
+}
+
 }  // namespace
 }  // namespace platform

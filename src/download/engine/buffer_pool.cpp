@@ -1,22 +1,40 @@
 #include "download/engine/buffer_pool.h"
 
+#include <sys/mman.h>
+
 #include <mutex>
-#include <new>
 
 #include "download/engine/engine_log.h"
 
 namespace brakk {
+namespace {
+
+// Mapped, so that the memory really leaves the host's process afterwards, and in huge pages where the system offers
+// them: on a fast link, faulting small pages in takes longer than the transfer.
+char* mapMemory(std::size_t size) {
+    void* const memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) {
+        return nullptr;
+    }
+    madvise(memory, size, MADV_HUGEPAGE);
+    return static_cast<char*>(memory);
+}
+
+}  // namespace
 
 void BufferPool::configure(std::size_t bufferSize, std::size_t limitInBytes) {
+    trim();
     const std::scoped_lock lock(m_mutex);
     m_bufferSize = bufferSize;
     m_limit = limitInBytes;
-    m_free.clear();
     m_free.reserve(limitInBytes / bufferSize + 1);  // so that giving back never allocates
 }
 
 void BufferPool::trim() {
     const std::scoped_lock lock(m_mutex);
+    for (char* memory : m_free) {
+        munmap(memory, m_bufferSize);
+    }
     m_free.clear();
 }
 
@@ -38,9 +56,9 @@ std::size_t BufferPool::bytesHeld() const {
 Buffer BufferPool::take(std::unique_lock<DownloadMutex>& lock) {
     char* memory = nullptr;
     if (m_free.empty()) {
-        memory = new (std::nothrow) char[m_bufferSize];
+        memory = mapMemory(m_bufferSize);
     } else {
-        memory = m_free.back().release();
+        memory = m_free.back();
         m_free.pop_back();
     }
     if (memory == nullptr) {
@@ -54,7 +72,7 @@ Buffer BufferPool::take(std::unique_lock<DownloadMutex>& lock) {
 
 void BufferPool::giveBack(char* memory) {
     const std::scoped_lock lock(m_mutex);
-    m_free.emplace_back(memory);
+    m_free.push_back(memory);
     m_held -= m_bufferSize;
     m_released.notify_all();
 }

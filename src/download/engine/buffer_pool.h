@@ -17,6 +17,8 @@ using Buffer = std::shared_ptr<char[]>;
 // pages cost more than the copy into them. Thread-safe; it must outlive its buffers.
 class BufferPool {
 public:
+    ~BufferPool() { trim(); }
+
     // Only while no buffer is held.
     void configure(std::size_t bufferSize, std::size_t limitInBytes);
     // Gives the memory of the free buffers back to the system.
@@ -36,10 +38,10 @@ private:
 
     mutable DownloadMutex m_mutex;
     std::condition_variable_any m_released;
-    std::size_t m_bufferSize = 0;                 // guarded by m_mutex
-    std::size_t m_limit = 0;                      // guarded by m_mutex
-    std::size_t m_held = 0;                       // guarded by m_mutex
-    std::vector<std::unique_ptr<char[]>> m_free;  // guarded by m_mutex
+    std::size_t m_bufferSize = 0;  // guarded by m_mutex
+    std::size_t m_limit = 0;       // guarded by m_mutex
+    std::size_t m_held = 0;        // guarded by m_mutex
+    std::vector<char*> m_free;     // guarded by m_mutex
 };
 
 }  // namespace brakk

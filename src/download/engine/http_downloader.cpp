@@ -174,6 +174,9 @@ bool HttpDownloader::takeBody(std::string_view piece) {
         return false;
     }
     m_backlog.append(piece.substr(fill(m_room, piece)));
+    if (!m_backlog.empty()) {
+        m_transfer->holdBody();
+    }
     return true;
 }
 

@@ -334,6 +334,28 @@ TEST_P(Fails, WithItsErrorAndNoFinalFile) {
 
 INSTANTIATE_TEST_SUITE_P(Download, Fails, testing::ValuesIn(kFailures), kRowName);
 
+// Many chunks, and the end of the body, arrive in one read, also while the reader has no room for them.
+TEST_F(DownloadTest, ChunkedStreamCountsOnlyWithItsLastChunk) {
+    constexpr std::size_t kChunk = 0x100;
+    for (const std::size_t size : {5 * kChunk, 5 * kSegment + kChunk}) {
+        const std::string content = noise(size);
+        std::string reply = support::rawHead(200, {{"Transfer-Encoding", "chunked"}});
+        for (std::size_t at = 0; at < size; at += kChunk) {
+            reply += "100\r\n" + content.substr(at, kChunk) + "\r\n";
+        }
+        const support::RawServer server([&](const support::RawRequest& request, support::RawConnection& connection) {
+            connection.write(request.index == 0 ? reply : reply + "0\r\n\r\n");
+        });
+        DLEParams params = paramsFor(server.url("/a.bin"));
+        params.preference.singleStream = true;
+        std::filesystem::remove_all(m_folder);
+
+        EXPECT_EQ(download(params).state, COMPLETED);
+        EXPECT_TRUE(holdsOnly(content));
+        EXPECT_EQ(server.requestCount(), 2U);
+    }
+}
+
 TEST_F(DownloadTest, RefusedConnectionIsAConnectionError) {
     const support::ClosedPort port;
     DLEParams params = paramsFor(port.url("/a.bin"));
@@ -360,16 +382,22 @@ TEST_F(DownloadTest, FullDiskPausesWithItsError) {
     EXPECT_EQ(namesIn(m_folder), std::set<std::string>{kTempName});
 }
 
-// The writer can finish a segment before the reader's next step; the file must not be renamed in that gap.
-TEST_F(DownloadTest, StreamIsNeverRenamedEarly) {
-    const FileServer server(noise(4 * kSegment + 1));
+// Were a write counted only after it was queued, the count could touch 0 and the file be renamed in mid-stream.
+TEST_F(DownloadTest, AStreamedWriteIsCountedBeforeTheWriterSeesIt) {
+    const FileServer server(noise(400 * kSegment + 1));
     DLEParams params = paramsFor(server.url());
     params.preference.singleStream = true;
-    for (int round = 0; round < 100; ++round) {
-        ASSERT_EQ(download(params).state, COMPLETED);
-        ASSERT_TRUE(holdsOnly(server.content()));
-        std::filesystem::remove(inFolder(kFinalName));
-    }
+    FileDownloadManager manager({.singleStreamBufferBytes = kSegment});
+    const FunctionObserver observer(manager, DownloadEvent::SEGMENT_WRITTEN, [&](const void* data) {
+        if (static_cast<const SegmentContent*>(data)->size == kSegment) {
+            EXPECT_EQ(manager.data().status().jobsRemaining(), 2U) << "the stream and this write";
+        }
+        return 0;
+    });
+    ASSERT_TRUE(begin(manager, params));
+
+    EXPECT_EQ(awaitEnd(manager), COMPLETED);
+    EXPECT_TRUE(holdsOnly(server.content()));
 }
 
 }  // namespace
