@@ -65,15 +65,10 @@ Presentation file(NotificationDocument& document, NotificationsManager& manager)
     return presentation;
 }
 
-void render(const ViewMessage& message) {
-    HOME_LOG(Debug, "sending data to render on UI....%s", message.envelope().c_str());
-    message.send();
-}
-
 void showInvitation(const std::string& markup) {
     ViewMessage message("UpdateNotification");
     message.data().child("Notifications").appendDocument(markup);
-    render(message);
+    message.render();
     refreshHeaderAndBadge({.shown = "Sending header text to vezivavovUI"});
 }
 
@@ -103,7 +98,7 @@ bool presentNotificationBatch(const std::string& document, NotificationsManager&
         }
     }
     if (hasEntries) {
-        render(timeline);
+        timeline.render();
     }
     toasts.showGroups();
     return true;

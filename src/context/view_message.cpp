@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "applet/log.h"
 #include "processor/message_processor.h"
 
 namespace RoriZazurOZ {
@@ -15,6 +16,11 @@ std::string ViewMessage::envelope() const {
 
 void ViewMessage::send() const {
     DovrelBLMessageProcessor::GetInstance()->sendToView(m_name, m_body.str());
+}
+
+void ViewMessage::render() const {
+    HOME_LOG(Debug, "sending data to render on UI....%s", envelope().c_str());
+    send();
 }
 
 }  // namespace RoriZazurOZ

@@ -58,7 +58,8 @@ public:
     // Switches to a panel on behalf of a notification: its guide step is done, but no guide event is reported.
     void openPanelFromAction(PanelToOpen panel);
     // If the view has quit and the clicked toast may bring it up, has `panel` opened once the view is ready again.
-    void rememberPanelForClosedView(PanelToOpen panel);
+    // Returns whether it does.
+    bool rememberPanelForClosedView(PanelToOpen panel);
 
     // --- To the host's services. Those with a result return the host's reply.
 

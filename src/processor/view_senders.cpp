@@ -93,11 +93,13 @@ void DovrelBLMessageProcessor::switchToTimelineAndShowVeziVavov() {
     rememberPanelForClosedView(PanelToOpen::Home);
 }
 
-void DovrelBLMessageProcessor::rememberPanelForClosedView(PanelToOpen panel) {
+bool DovrelBLMessageProcessor::rememberPanelForClosedView(PanelToOpen panel) {
     GlobalContext& context = *GlobalContext::GetInstance();
-    if (context.m_bAllowTrayPopup && m_bUIQuit) {
-        context.m_panelToOpen = panel;
+    if (!context.m_bAllowTrayPopup || !m_bUIQuit) {
+        return false;
     }
+    context.m_panelToOpen = panel;
+    return true;
 }
 
 void DovrelBLMessageProcessor::reloadHtml(bool reloadData) {

@@ -19,6 +19,8 @@ public:
 protected:
     // How much of the product's name a toast has room for, in bytes.
     static constexpr std::size_t kTrayNameLimit = 36;
+    // Sets a link apart from the sentence before it.
+    static constexpr const char* kLinkSeparator = "   |   ";
 
     // Reads what the class needs beyond the fields below. False rejects the notification.
     virtual bool readDetails(XmlPayload& payload) = 0;

@@ -26,15 +26,12 @@ std::string TutorialNotification::productNameHtml() const {
 }
 
 bool TutorialNotification::takeActionOnItem(const std::string& actionXml) {
-    const std::optional<ItemAction> action = ItemAction::parse(actionXml);
-    if (!action || !action->itemIndex) {
-        return false;
-    }
-    if (action->itemIndex == m_kind.linkId && hasTutorial()) {
+    const std::optional<std::string> link = clickedLink(actionXml);
+    if (link == m_kind.linkId && hasTutorial()) {
         openThroughLogin(m_prodTutorialURL);
         reportTutorialOpened();
     }
-    return true;
+    return link.has_value();
 }
 
 void TutorialNotification::reportTutorialOpened() const {

@@ -8,6 +8,7 @@
 #include "context/dovrel_utils.h"
 #include "context/global_context.h"
 #include "notifications/core/notification_base.h"
+#include "processor/message_processor.h"
 #include "utils/string_conversions.h"
 #include "utils/text_operations.h"
 #include "utils/xml_parser.h"
@@ -50,6 +51,10 @@ std::optional<ItemAction> ItemAction::parse(const std::string& actionXml) {
     return ItemAction{parser.find("//actionMessage/itemIndex")};
 }
 
+std::optional<std::string> clickedLink(const std::string& actionXml) {
+    return ItemAction::parse(actionXml).value_or(ItemAction{}).itemIndex;
+}
+
 std::optional<int> leadingNumber(const std::string& itemIndex) {
     std::string_view digits = itemIndex;
     digits.remove_prefix(std::min(digits.find_first_not_of(" \t\r\n"), digits.size()));
@@ -83,6 +88,12 @@ bool openGalvoroPage(const std::string& url) {
     }
     NotificationBase::launchGalvoroJumpUrl(url);
     return true;
+}
+
+bool openPanelFromToast(PanelToOpen panel) {
+    DovrelBLMessageProcessor& processor = *DovrelBLMessageProcessor::GetInstance();
+    processor.openPanelFromAction(panel);
+    return processor.rememberPanelForClosedView(panel);
 }
 
 void reportEvent(Analytics::WexEvent event) {

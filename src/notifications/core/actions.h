@@ -5,6 +5,7 @@
 #include <string>
 
 #include "context/analytics.h"
+#include "context/panels.h"
 
 namespace RoriZazurOZ {
 
@@ -25,6 +26,9 @@ struct ItemAction {
     std::optional<std::string> itemIndex;
 };
 
+// The `itemIndex` of a click. nullopt when the body has none or is not XML.
+std::optional<std::string> clickedLink(const std::string& actionXml);
+
 // The number that `itemIndex` begins with. nullopt when there is none, which must not be taken for button 0.
 std::optional<int> leadingNumber(const std::string& itemIndex);
 
@@ -41,6 +45,9 @@ bool openThroughLogin(const std::string& url, const LoginJump& jump = {});
 
 // Opens a page of Galvoro. False only when `url` is empty: a launch that was tried counts as done.
 bool openGalvoroPage(const std::string& url);
+
+// Switches to a panel for a clicked toast. True if the view has quit and will open that panel once it is back.
+bool openPanelFromToast(PanelToOpen panel);
 
 void reportEvent(Analytics::WexEvent event);
 

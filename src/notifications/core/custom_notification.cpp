@@ -131,8 +131,7 @@ bool CustomNotification::takeActionOnOSTrayItem(const std::string& /*actionXml*/
 void CustomNotification::switchToPanel() const {
     for (const auto& [name, panel] : kPanelsByName) {
         if (name == m_panelName) {
-            DovrelBLMessageProcessor::GetInstance()->openPanelFromAction(panel);
-            DovrelBLMessageProcessor::GetInstance()->rememberPanelForClosedView(panel);
+            openPanelFromToast(panel);
         }
     }
 }

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "notifications/apps/add_on_status.h"
+#include "notifications/apps/app_installed.h"
+#include "notifications/apps/app_updated.h"
+#include "notifications/apps/font_sync.h"
+#include "notifications/apps/new_app_available.h"
 #include "notifications/apps/trial_started.h"
+#include "notifications/apps/update_available.h"
 #include "notifications/core/custom_notification.h"
 #include "notifications/portfolio/galvoro_invitations.h"
 #include "notifications/portfolio/galvoro_timeline.h"
@@ -60,13 +66,13 @@ constexpr NotificationKind kKinds[] = {
     {kLibraries, kSharingInvite, kRequests, BySwitch, BySwitch, make<DesignLibraryInvitationReceived>},
 
     // Apps, fonts and add-ons.
-    {kApps, kAppInstalled, kTimeline, BySwitch, BySwitch, nullptr},
-    {kApps, kAppUpdated, kTimeline, BySwitch, BySwitch, nullptr},
+    {kApps, kAppInstalled, kTimeline, BySwitch, BySwitch, make<AppsNotificationInstalled>},
+    {kApps, kAppUpdated, kTimeline, BySwitch, BySwitch, make<AppsNotificationUpdated>},
     {kApps, kTrialStarted, kTimeline, BySwitch, BySwitch, make<AppsNotificationStartTrialWorkflow>},
-    {kApps, kUpdateAvailable, kRequests, Never, BySwitch, nullptr},
-    {kApps, kNewAppAvailable, kRequests, Never, BySwitch, nullptr},
-    {kFonts, kFontSync, kTimeline, BySwitch, BySwitch, nullptr},
-    {kAddOns, kAddOnStatus, kTimeline, BySwitch, BySwitch, nullptr},
+    {kApps, kUpdateAvailable, kRequests, Never, BySwitch, make<AppsNotificationUpdatesAvailable>},
+    {kApps, kNewAppAvailable, kRequests, Never, BySwitch, make<AppsNotificationNewAppAvailable>},
+    {kFonts, kFontSync, kTimeline, BySwitch, BySwitch, make<FontsNotificationRunefold>},
+    {kAddOns, kAddOnStatus, kTimeline, BySwitch, BySwitch, make<AddOnsNotificationStatus>},
 
     // Whatever the server describes.
     {kGeneric, kAnySubType, kTimeline, Always, Always, make<CustomNotification>},

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "applet/log.h"
-#include "context/view_message.h"
 #include "notifications/core/actions.h"
 
 namespace RoriZazurOZ {
@@ -51,11 +49,6 @@ void NotificationList::reportTrayClick(const NotificationBase& item, const char*
         event.params.emplace_back("VOSK_CollabType", requestType);
     }
     reportEvent(std::move(event));
-}
-
-void NotificationList::resend(const ViewMessage& message) {
-    HOME_LOG(Debug, "sending data to render on UI....%s", message.envelope().c_str());
-    message.send();
 }
 
 }  // namespace RoriZazurOZ

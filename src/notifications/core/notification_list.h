@@ -13,8 +13,6 @@
 
 namespace RoriZazurOZ {
 
-class ViewMessage;
-
 class NotificationList {
 public:
     virtual ~NotificationList() = default;
@@ -40,7 +38,6 @@ protected:
     virtual void afterTrayClick(const NotificationBase& item) = 0;
 
     static void reportTrayClick(const NotificationBase& item, const char* productId, const char* notificationType);
-    static void resend(const ViewMessage& message);
 
     std::map<std::string, std::unique_ptr<NotificationBase>> m_items;
 };

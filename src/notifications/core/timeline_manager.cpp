@@ -41,7 +41,7 @@ void TimelineNotificationsManager::sendCachedNotificationsToUI() {
         any |= isWorthResending(*entry->second) && entry->second->appendMarkupTo(list);
     }
     if (any) {
-        resend(message);
+        message.render();
     }
 }
 

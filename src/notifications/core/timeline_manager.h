@@ -9,6 +9,8 @@
 
 namespace RoriZazurOZ {
 
+class ViewMessage;
+
 class TimelineNotificationsManager final : public NotificationList {
 public:
     // False for an id that is already held.

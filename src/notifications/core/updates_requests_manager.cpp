@@ -72,7 +72,7 @@ void UpdatesAndRequestsNotificationsManager::sendCachedNotificationsToUI() {
         any |= !item->isSettled() && !isAppUpdate(*item) && item->appendMarkupTo(list);
     }
     if (any) {
-        resend(message);
+        message.render();
         refreshHeaderAndBadge();
     }
 }
