@@ -1,0 +1,196 @@
+// What the processor adds to a click: the window, the remembered panel, the header, the guide and the events.
+#include "processor/processor_test.h"
+
+namespace processor_test {
+namespace {
+
+using host::Badge;
+using host::Event;
+using host::Header;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Pair;
+
+host::Notification appOffer(const std::string& context, const char* subType = "UPDATES_AVAILABLE_NOTIFICATIONS") {
+    return {.id = "about-" + context,
+            .type = "APPS_NOTIFICATIONS",
+            .subType = subType,
+            .payload = "<product><productName>Sketchpad</productName><updateContext>" + context +
+                       "</updateContext></product>"};
+}
+
+class Actions : public ProcessorTest {
+protected:
+    // The panels that the next ready view is told to open.
+    std::vector<std::string> reopenView() {
+        host.clearRecords();
+        host.view.documentReady();
+        std::vector<std::string> panels;
+        for (const host::Message& message : host.view.messages.all()) {
+            panels.push_back(message.name == "SwitchTabOnClick" ? message.text("panelId") : message.name);
+        }
+        return panels;
+    }
+
+    std::string menuEntry(const std::string& field) {
+        return host::Xml(host.send("GetMenuList")).text("menuitem/" + field);
+    }
+};
+
+TEST_F(Actions, AToastRaisesTheWindowUnlessItsContextForbidsIt) {
+    openPanel();
+    host.engine.publish({entry("plain"), entry("quiet", R"("clickAction": "openURL")")});
+    host.settle();
+
+    EXPECT_EQ(host.tray.click(host.tray.toasts.last("quiet")), kSuccess);
+    EXPECT_FALSE(host.messages.has("ShowContainerWindow"));
+
+    host.view.showRequests(true);
+    EXPECT_EQ(host.tray.click(host.tray.toasts.last("plain")), kSuccess);
+    EXPECT_THAT(among(host.messages, {"ShowContainerWindow", "HideUR", "SwitchToVeziVavov"}),
+                ElementsAre("ShowContainerWindow", "HideUR", "SwitchToVeziVavov"));
+    EXPECT_TRUE(host.messages.last("ShowContainerWindow").isAsync);
+
+    EXPECT_EQ(host.send("updateRequestViewOSTrayAction", "not XML"), kFailure);
+    EXPECT_EQ(host.messages.count("ShowContainerWindow"), 2);
+}
+
+TEST_F(Actions, AToastClickedWhileTheViewIsClosedChoosesWhatItOpensNext) {
+    openPanel();
+    host.appsPanel.announceUpdates(1);
+    host.engine.deliver({entry("e1"), invitation("i1"), appOffer("u1")});
+    host.settle();
+    const auto toastOf = [&](const std::string& id) {
+        return host.tray.toasts.last([&](const host::Toast& toast) { return toast.id() == id; });
+    };
+    const std::pair<host::Toast, const char*> cases[] = {
+        {toastOf("e1"), "ZureDivuv_OV"},
+        {toastOf("u1"), "AppsPanel_UI"},
+        {toastOf("i1"), "MSG_WILL_SHOW_UR"},
+    };
+
+    for (const auto& [toast, opened] : cases) {
+        SCOPED_TRACE(opened);
+        host.view.quit();
+        EXPECT_EQ(host.tray.click(toast), kSuccess);
+        EXPECT_THAT(reopenView(), ElementsAre(opened));
+
+        host.tray.click(toast);
+        EXPECT_THAT(reopenView(), IsEmpty());
+    }
+}
+
+TEST_F(Actions, HeaderAndBadgeFollowTheInvitations) {
+    constexpr int kSenderLink = 3;
+    host.engine.store({invitation("i1"), invitation("i2")});
+    openPanel();
+    host.clearRecords();
+
+    EXPECT_EQ(host.view.clickRequest("unknown", 1), kFailure);
+    EXPECT_FALSE(host.view.headers.has());
+    EXPECT_EQ(host.view.clickRequest("i1", kSenderLink), kSuccess);
+    EXPECT_EQ(host.view.header(), (Header{"2 Invites", false}));
+
+    EXPECT_EQ(host.view.reportState("i1", "COMPLETE"), kSuccess);
+    EXPECT_EQ(host.view.header(), (Header{"1 Invite", false}));
+    EXPECT_EQ(host.dock.badge(), (Badge{true, 1}));
+
+    host.view.showRequests(true);
+    EXPECT_EQ(host.analytics.events.count("VOSK_UC_VISITS"), 1);
+    host.view.showRequests(false);
+    EXPECT_EQ(host.analytics.events.count("VOSK_UC_VISITS"), 1);
+    EXPECT_EQ(host.view.header(), (Header{"1 Invite", true}));
+
+    host.view.reportState("i2", "EXPIRED");
+    EXPECT_EQ(host.view.header(), Header{});
+    EXPECT_EQ(host.dock.badge(), Badge{});
+}
+
+TEST_F(Actions, AFailedAnswerIsReportedAsItsFlagsAsk) {
+    host.engine.store(invitation("i1"));
+    openPanel();
+    host.clearRecords();
+    const auto effects = [&] {
+        auto names = among(host.messages, {"ShowTrayNotification", "vosk.analytics.wex.sendEvent", "ShowHeaderBar"});
+        host.messages.clear();
+        return names;
+    };
+
+    EXPECT_EQ(host.view.reportFailure("i1", 500), kSuccess);
+    EXPECT_THAT(effects(), ElementsAre("vosk.analytics.wex.sendEvent"));
+    EXPECT_FALSE(host.engine.requests.has("UpdateServerNotification"));
+    auto params = host.analytics.events.last("VOSK_UC_ERRORS").params;
+    params.resize(7);
+    EXPECT_THAT(params,
+                ElementsAre(Pair("Product_ID", "UC"), Pair("VOSK_NotificationType", "RequestForAction"),
+                            Pair("VOSK_newsFeed_type", "GalvoroCoOwnProjectInvite"), Pair("Error_Type", "RequestError"),
+                            Pair("Error_Code", "500"), Pair("Error_Subcode", "error,Request failed"),
+                            Pair("VOSK_CollabType", "Galvoro_ReqOrInvite")));
+
+    EXPECT_EQ(host.view.reportFailure("gone<&>", 404), kSuccess);
+    EXPECT_THAT(effects(), ElementsAre("ShowTrayNotification"));
+    EXPECT_EQ(host.tray.toasts.last().message, "Sorry, this invitation is no longer valid.");
+    EXPECT_THAT(host.engine.requests.last("UpdateServerNotification").xml.texts("notification/* | requestor-namespace"),
+                ElementsAre("gone<&>", "EXPIRED", "vosk.home.BL.notifications.State.Update"));
+}
+
+TEST_F(Actions, AnnouncedAppsAreCountedTogetherAndInstalledByKind) {
+    openPanel();
+    EXPECT_EQ(host.appsPanel.announceUpdates(1), kSuccess);
+    EXPECT_EQ(host.appsPanel.announceNewApps(1), kSuccess);
+    EXPECT_EQ(
+        host.core.changeProperty("productsAppListChanged", host::Element("updatesAvailableRequest").with("count", "9")),
+        kSuccess);
+    EXPECT_EQ(host.core.changeProperty("UpdatesRequestDone", host::Element("updatesAvailableRequest")), kSuccess);
+    host.engine.deliver({appOffer("update")});
+    host.engine.deliver({appOffer("new-app", "NEWAPP_AVAILABLE_NOTIFICATIONS")});
+    host.settle();
+    EXPECT_THAT(host.tray.toasts.each(&host::Toast::message), ElementsAre("You have 2 App updates available"));
+
+    host.view.send("UpdateAllNewAppClicked");
+    EXPECT_THAT(host.appsPanel.actions.each(&host::UserAction::context), ElementsAre("new-app"));
+    EXPECT_FALSE(host.analytics.events.has("VOSK_UC_UPDATE_ALL"));
+    host.view.send("UpdateAllClicked");
+    EXPECT_THAT(host.appsPanel.actions.each(&host::UserAction::context), ElementsAre("new-app", "update"));
+    EXPECT_TRUE(host.analytics.events.has("VOSK_UC_UPDATE_ALL"));
+}
+
+TEST_F(Actions, TheMenuEntryOpensTheInvitationsOnceLoaded) {
+    start();
+    EXPECT_EQ(host.send("GetTabDisplayName"), "Home");
+    EXPECT_THAT(host::Xml(host.send("GetMenuList")).texts("/menuItemList/menuitem/*"),
+                ElementsAre("ViewUR", "false", "View Invites", "65"));
+    openPanel();
+    for (const auto& [answer, enabled] : {std::pair{"true", "true"}, {"", "true"}, {"false", "false"}}) {
+        host.setReply("ShouldEnableUR", answer);
+        EXPECT_EQ(menuEntry("enabled"), enabled) << answer;
+    }
+
+    const auto click = [&](const std::string& context) {
+        host.messages.clear();
+        host.send("ContainerMenuItemClicked", "<item><context>" + context + "</context></item>");
+        return among(host.messages, {"ShowHeaderBar", "MSG_WILL_SHOW_UR", "UpdateDock"});
+    };
+    EXPECT_THAT(click("Other"), IsEmpty());
+    EXPECT_THAT(click("ViewUR"), ElementsAre("MSG_WILL_SHOW_UR"));
+    host.engine.publish(invitation("i1"));
+    host.settle();
+    EXPECT_THAT(click("ViewUR"), ElementsAre("ShowHeaderBar", "MSG_WILL_SHOW_UR"));
+    EXPECT_EQ(host.view.header(), (Header{"1 Invite", false}));
+    host.view.showRequests(true);
+    EXPECT_THAT(click("ViewUR"), ElementsAre("ShowHeaderBar"));
+}
+
+TEST_F(Actions, TheLinksOfTheEmptyFeedCompleteGuideSteps) {
+    start();
+    for (const char* link : {"<itemIndex>2</itemIndex>", "<itemIndex>-1</itemIndex>", "<itemIndex>1</itemIndex>", ""}) {
+        EXPECT_EQ(host.view.send("ActivityFeedEmptyViewAction", std::string("<data>") + link + "</data>"), kSuccess);
+    }
+    EXPECT_THAT(host.analytics.events.each(&Event::code), ElementsAre("VOSK_HOME_QS_LINK_GVO", "VOSK_HOME_QS_DL_APP"));
+    EXPECT_EQ(host.preferences.get("GettingStartedLinkGalvoro"), "1");
+    EXPECT_EQ(host.preferences.get("GettingStartedDownloadUpdate"), "1");
+    EXPECT_THAT(host.view.messages.all(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace processor_test

@@ -1,0 +1,181 @@
+// Sign-out against everything that may be under way at the same time.
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <thread>
+
+#include "processor/processor_test.h"
+
+namespace processor_test {
+namespace {
+
+using host::ViewItem;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+namespace channel = host::channel;
+
+// Runs `step` with a rising number on a thread of its own, for as long as the result lives.
+[[nodiscard]] std::jthread repeat(std::function<void(const std::string&)> step) {
+    return std::jthread([step = std::move(step)](const std::stop_token& stop) {
+        for (int round = 0; !stop.stop_requested(); ++round) {
+            step(std::to_string(round));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));  // keeps the host's journals small
+        }
+    });
+}
+
+class SignOut : public ProcessorTest {
+protected:
+    void expectNoSession() {
+        EXPECT_TRUE(moduleThreadsEnd());
+        EXPECT_FALSE(std::filesystem::exists(downloadFolder()));
+        EXPECT_EQ(host.view.header(), host::Header{});
+        EXPECT_EQ(host.dock.badge(), host::Badge{});
+    }
+
+    void expectTheNextUserToSeeOnlyTheirOwn() {
+        host.engine.waitUntilIdle();
+        host.engine.clear();
+        host.engine.store({entry("own-entry"), invitation("own-invitation")});
+        host.container.setUser("user-2", "second-token");
+        host.clearRecords();
+
+        host.openPanel();
+        host.settle();
+        EXPECT_THAT(host.view.timeline.each(&ViewItem::id), ElementsAre("own-entry"));
+        EXPECT_THAT(host.view.requests.each(&ViewItem::id), ElementsAre("own-invitation"));
+        EXPECT_THAT(host.tray.toasts.all(), IsEmpty());
+        EXPECT_EQ(host.dock.badge(), (host::Badge{true, 1}));
+    }
+};
+
+TEST_F(SignOut, DuringAFloodLeavesNothingBehind) {
+    openPanel();
+    ASSERT_TRUE(std::filesystem::is_directory(downloadFolder()));
+    {
+        const auto signals = repeat([&](const std::string& n) {
+            host.engine.publish({entry("e" + n), invitation("i" + n)});
+        });
+        const auto pages = repeat([&](const std::string& n) {
+            host.engine.deliver({assetComment("first" + n)}, channel::kTimelinePage);
+            host.engine.deliver({entry("older" + n)}, channel::kHistoryPage);
+            host.engine.deliver({invitation("polled" + n)}, channel::kRequestsPage);
+        });
+        host.view.timeline.waitFor("e1");
+        host.web.requests.waitFor(host::WebService::kAssets);
+        host.dock.badges.waitFor([](const host::Badge& badge) { return badge.shown; });
+
+        EXPECT_EQ(host.container.signOut(), kSuccess);
+        host.link.sent.waitForCount(host.link.sent.count(channel::kTimelineData) + 2, channel::kTimelineData);
+    }
+    expectNoSession();
+    expectTheNextUserToSeeOnlyTheirOwn();
+}
+
+TEST_F(SignOut, BeforeTheViewWasEverReadyKeepsLateDataFromTheNextUser) {
+    start();
+    host.container.signIn();
+    host.container.signOut();
+    host.engine.deliver({entry("late-entry"), invitation("late-invitation")});
+    expectTheNextUserToSeeOnlyTheirOwn();
+}
+
+TEST_F(SignOut, IsNotUndoneByATimelinePageInFlight) {
+    host.engine.store(entry("e1"));
+    start();
+    host.engine.hold();
+    host.container.signIn();
+    host.view.documentReady();
+    host.clearRecords();
+
+    // The page arrives just as the preference is being cleared.
+    host.setHook("SetValue", [this](const host::Message&) {
+        host.removeHook("SetValue");
+        host.engine.release();
+        host.engine.waitUntilIdle();
+        return std::nullopt;
+    });
+    host.send("SignedOut");
+
+    EXPECT_EQ(host.preferences.get("NotificationsExist"), "0");
+    EXPECT_THAT(among(host.messages, {"SetValue", "HistoricalTimelineNotification", "ShowHeaderBar", "UpdateDock"}),
+                ElementsAre("SetValue", "ShowHeaderBar", "UpdateDock"));
+    host.openPanel();
+    EXPECT_EQ(host.engine.requests.waitFor(channel::kTimelinePage).xml.text("timestamp"), "0");
+
+    ASSERT_EQ(host.preferences.get("NotificationsExist"), "1");
+    host.send("SigningOut");
+    EXPECT_EQ(host.preferences.get("NotificationsExist"), "0");
+}
+
+TEST_F(SignOut, WaitsForALoadOnAnotherThreadAndThenEndsIt) {
+    start();
+    host.container.signIn();
+    std::future<std::string> signOut;
+    host.setHook("GetLocaleForApplet", [&](const host::Message&) {
+        signOut = std::async(std::launch::async, [this] { return host.send("SignedOut"); });
+        // Only a sign-out that does not wait can be ready; one that does costs this long.
+        EXPECT_EQ(signOut.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+        return std::nullopt;
+    });
+    host.view.documentReady();
+
+    EXPECT_EQ(signOut.get(), kSuccess);
+    expectNoSession();
+}
+
+TEST_F(SignOut, MixesWithSignInDataAndClicksOnManyThreads) {
+    host.engine.store({entry("e0"), invitation("i0")});
+    openPanel();
+    {
+        const auto data = repeat([&](const std::string& n) {
+            host.engine.publish({entry("e" + n), invitation("i" + n)});
+            host.engine.deliver({assetComment("c" + n)}, channel::kTimelinePage);
+            host.engine.sendServerTime(host::ago({}));
+            host.appsPanel.announceUpdates(1);
+        });
+        const auto clicks = repeat([&](const std::string& n) {
+            host.view.clickRequest("i" + n, 9);
+            host.view.reportState("i0", "NEW");
+            host.view.reportFailure("i0", 500);
+            host.view.showRequests(n.ends_with('0'));
+            host.view.clickGuideStep("AppsPanel_UI");
+            host.view.scroll();
+            for (const char* id : {"e0", "i0"}) {
+                const std::string click =
+                    std::string("<data><actionMessage><id>") + id + "</id></actionMessage></data>";
+                host.send("timelineViewOSTrayAction", click);
+                host.send("updateRequestViewOSTrayAction", click);
+            }
+        });
+        const auto container = repeat([&](const std::string& n) {
+            host.container.sendUserContext({.assetServerUrl = host.web.url(), .filesPanel = true});
+            host.container.sendClouds({{.id = n}});
+            host.send("GetMenuList");
+            host.send("ContainerMenuItemClicked", "<context>ViewUR</context>");
+            host.view.visitPanel("FontsPanel_BL");
+        });
+        const auto view = repeat([&](const std::string& n) {
+            host.view.quit();
+            host.view.init(n.ends_with("00"));
+            host.view.documentReady();
+        });
+
+        const auto cycle = [&](const char* ending) {
+            for (int round = 0; round < 3; ++round) {
+                host.container.signIn();
+                host.view.documentReady();
+                host.send(ending);
+            }
+        };
+        const std::jthread signOuts(cycle, "SignedOut");
+        const std::jthread retries(cycle, "PYX_NETWORK_ERROR_RETRY");
+    }
+
+    host.container.signOut();
+    expectNoSession();
+    expectTheNextUserToSeeOnlyTheirOwn();
+}
+
+}  // namespace
+}  // namespace processor_test
