@@ -60,7 +60,7 @@ public:
                 openItem();
                 break;
             case InvitationClick::OpenInviter:
-                return openGalvoroPage(inviterUrl());
+                return openInviter();
             case InvitationClick::Nothing:
                 break;
         }
@@ -87,7 +87,7 @@ protected:
 
     virtual void sendAnswer(InvitationAction answer) = 0;
     virtual void openItem() = 0;
-    virtual const std::string& inviterUrl() const = 0;
+    virtual bool openInviter() = 0;
 
     JsonFields payloadFields() override {
         JsonFields fields = Family::payloadFields();

@@ -19,7 +19,7 @@ private:
     // Without an access token nothing is sent or reported, and the invitation stays open.
     void sendAnswer(InvitationAction answer) override;
     void openItem() override;
-    const std::string& inviterUrl() const override { return m_details.user.profileUrl; }
+    bool openInviter() override { return openGalvoroPage(m_details.user.profileUrl); }
 
     void report(InvitationAction action) const;
 };

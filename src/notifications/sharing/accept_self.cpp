@@ -7,7 +7,7 @@ namespace RoriZazurOZ {
 
 bool AcceptSelfNotification::takeActionOnItem(const std::string& /*actionXml*/) {
     reportEvent(feedReadEvent(feedType()));
-    return openItem(__func__);
+    return openSharedItem(__func__);
 }
 
 std::string AcceptSelfNotification::itemLink() const {

@@ -62,8 +62,10 @@ const AccessKind& DesignLibraryNotificationUpdateAccess::kind() const {
     return kLibraryRoleChanged;
 }
 
-void AccessNotification::addPayloadFields(JsonFields& fields) {
+JsonFields AccessNotification::payloadFields() {
+    JsonFields fields = SharingNotification::payloadFields();
     fields.push_back({".sender.userId", &_notificationSenderUserID.raw});
+    return fields;
 }
 
 bool AccessNotification::generateNotificationMessageString() {
@@ -86,10 +88,10 @@ bool AccessNotification::takeActionOnItem(const std::string& actionXml) {
         return false;
     }
     if (click->itemIndex == kItemLink) {
-        return openItem(__func__);
+        return openSharedItem(__func__);
     }
-    if (click->itemIndex == kPersonLink || click->itemIndex == std::to_string(kAvatarIndex)) {
-        return openProfile();
+    if (click->itemIndex == kPersonLink || click->itemIndex == kAvatarLink) {
+        return openGalvoroPage(_notificationUserURL);
     }
     return true;
 }

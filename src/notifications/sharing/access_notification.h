@@ -16,14 +16,14 @@ struct AccessKind {
 class AccessNotification : public SharingNotification {
 public:
     bool takeActionOnItem(const std::string& actionXml) override;
-    bool takeActionOnOSTrayItem(const std::string& /*actionXml*/) override { return openItem(__func__); }
+    bool takeActionOnOSTrayItem(const std::string& /*actionXml*/) override { return openSharedItem(__func__); }
     std::string getContext() const override { return family().trayContext; }
 
 private:
     virtual const AccessKind& kind() const = 0;
     const char* className() const override { return kind().className; }
 
-    void addPayloadFields(JsonFields& fields) override;
+    JsonFields payloadFields() override;
     void onItemURLRead() override { logItemURL(kind().feedType); }
     bool generateNotificationMessageString() override;
     void addMarkupAfterTime(TavikUtils::XMLElement notification) const override;

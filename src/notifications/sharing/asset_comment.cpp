@@ -63,13 +63,15 @@ bool FolderCollabNotificationAssetComment::parseNotification(const NotificationD
     return parsed;
 }
 
-void FolderCollabNotificationAssetComment::addPayloadFields(JsonFields& fields) {
+JsonFields FolderCollabNotificationAssetComment::payloadFields() {
+    JsonFields fields = SharingNotification::payloadFields();
     const auto readComment = [this](const std::string& comment) {
         _notificationComment.raw = comment;
         _notificationCommentFound = true;
     };
     fields.push_back({".comment", readComment});
     fields.push_back({".asset.region", &m_asset.region});
+    return fields;
 }
 
 bool FolderCollabNotificationAssetComment::generateNotificationMessageString() {
@@ -127,7 +129,7 @@ bool FolderCollabNotificationAssetComment::takeActionOnItem(const std::string& a
     if (!click || !click->itemIndex) {
         return false;
     }
-    return click->itemIndex == std::to_string(kAvatarIndex) ? openProfile() : openFilePage();
+    return click->itemIndex == kAvatarLink ? openGalvoroPage(_notificationUserURL) : openFilePage();
 }
 
 bool FolderCollabNotificationAssetComment::openFilePage() const {

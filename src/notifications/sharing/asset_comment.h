@@ -27,7 +27,7 @@ private:
     const char* className() const override { return "FolderCollabNotificationAssetComment"; }
 
     std::string itemPath() const override { return ".asset"; }
-    void addPayloadFields(JsonFields& fields) override;
+    JsonFields payloadFields() override;
     void onItemURLRead() override { m_asset.getAssetIDAndLocation(_notificationFolderURL); }
     bool generateNotificationMessageString() override;
     void addMarkupAfterTime(TavikUtils::XMLElement notification) const override;

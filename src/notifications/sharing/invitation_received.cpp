@@ -1,13 +1,9 @@
 #include "notifications/sharing/invitation_received.h"
 
-#include <optional>
-
 #include "applet/log.h"
-#include "context/global_context.h"
 #include "context/view_message.h"
 #include "notifications/core/notifications_util.h"
 #include "notifications/sharing/cloud_pages.h"
-#include "processor/message_processor.h"
 #include "strings/display_data.h"
 
 namespace RoriZazurOZ {
@@ -41,22 +37,6 @@ constexpr InvitationKind kLibraryInvitation{
     .anyOtherRole = {LibraryInvite, TrayLibraryInvite, LibraryInviteEnterprise, TrayLibraryInviteEnterprise},
 };
 
-// The values of `itemIndex`.
-constexpr int kNoIndex = -1;
-constexpr int kRejectIndex = 0;
-constexpr int kAcceptIndex = 1;
-constexpr int kItemIndex = 2;
-constexpr int kInviterIndex = 3;
-
-// A click that names no link is one on the item.
-int indexOf(const std::optional<std::string>& itemIndex) {
-    return itemIndex ? leadingNumber(*itemIndex).value_or(kNoIndex) : kItemIndex;
-}
-
-InvitationAction answerOf(int buttonIndex) {
-    return buttonIndex == kAcceptIndex ? InvitationAction::Accept : InvitationAction::Reject;
-}
-
 }  // namespace
 
 const InvitationKind& FolderCollabInvitationReceived::kind() const {
@@ -69,17 +49,17 @@ const InvitationKind& DesignLibraryInvitationReceived::kind() const {
 
 // --- Payload, texts and markup.
 
-void InvitationReceived::addPayloadFields(JsonFields& fields) {
+JsonFields InvitationReceived::payloadFields() {
+    JsonFields fields = Invitation::payloadFields();
     fields.push_back({".recipient.role", &_notificationRecipientRole});
-    _notificationAcceptRequest.addFields(fields, ".acceptRequest");
-    _notificationRejectRequest.addFields(fields, ".rejectRequest");
+    return fields;
 }
 
 bool InvitationReceived::generateNotificationMessageString() {
     const SharingTexts& texts = _notificationRecipientRole == "viewer"   ? kind().viewer
                                 : _notificationRecipientRole == "editor" ? kind().editor
                                                                          : kind().anyOtherRole;
-    setMessages(texts, linkIfAny(_notificationUserURL, std::to_string(kInviterIndex), personHtml()),
+    setMessages(texts, linkIfAny(_notificationUserURL, kInviterLink, personHtml()),
                 localized(Quotes, {_notificationFolderName.html()}));
     m_osTrayTitle = localized(family().trayTitle);
     return true;
@@ -89,45 +69,11 @@ void InvitationReceived::addMarkupBeforeScreen(TavikUtils::XMLElement notificati
     notification.add("handleViaAJAX", TavikUtils::BoolText(!hasEnterpriseType()));
 }
 
-void InvitationReceived::addMarkupAfterTime(TavikUtils::XMLElement notification) const {
-    notification.child("payload")
-        .add("positiveItem", localized(ActionAccept))
-        .add("negativeItem", localized(ActionReject));
-}
-
-bool InvitationReceived::getCategoryAndIfActionable(UpdateType& category, bool& actionable) const {
-    actionable = m_state == states::kNew;
-    if (actionable) {
-        category = UpdateType::Request;
-    }
-    return true;
-}
-
 // --- Clicks.
 
 bool InvitationReceived::takeActionOnItem(const std::string& actionXml) {
     TavikUtils::XMLParser click;
-    if (!readClick(actionXml, click)) {
-        return false;
-    }
-    switch (const int index = indexOf(click.find("//actionMessage/itemIndex"))) {
-        case kRejectIndex:
-        case kAcceptIndex:
-            answerThroughView(answerOf(index));
-            return true;
-        case kItemIndex:
-            openItemPage();
-            return true;
-        case kInviterIndex:
-        case kAvatarIndex:
-            if (!openProfile()) {
-                return false;
-            }
-            report(InvitationAction::Other);
-            return true;
-        default:
-            return true;
-    }
+    return readClick(actionXml, click) && Invitation::takeActionOnItem(actionXml);
 }
 
 bool InvitationReceived::takeActionOnHandleAcceptRejectViaHttp(const std::string& requestXml) {
@@ -135,19 +81,15 @@ bool InvitationReceived::takeActionOnHandleAcceptRejectViaHttp(const std::string
     if (!readClick(requestXml, click)) {
         return false;
     }
-    const int index = indexOf(click.find("//itemIndex"));
-    if (index != kAcceptIndex && index != kRejectIndex) {
+    const InvitationClick button = invitationClickOf(click.find("//itemIndex"));
+    if (button != InvitationClick::Accept && button != InvitationClick::Reject) {
         return true;
     }
     if (!hasEnterpriseType()) {
         return false;
     }
-    answerDirectly(answerOf(index), click.value("//xmlbody"));
-    return true;
-}
-
-bool InvitationReceived::takeActionOnOSTrayItem(const std::string& /*actionXml*/) {
-    DovrelBLMessageProcessor::GetInstance()->sendMessageToContainerToOpenURSection("<noxml/>");
+    sendAnswerDirectly(button == InvitationClick::Accept ? InvitationAction::Accept : InvitationAction::Reject,
+                       click.value("//xmlbody"));
     return true;
 }
 
@@ -161,23 +103,15 @@ bool InvitationReceived::readClick(const std::string& xml, TavikUtils::XMLParser
     return true;
 }
 
-const NotificationAcceptRejectUrlDetails& InvitationReceived::requestFor(InvitationAction answer) const {
-    return answer == InvitationAction::Accept ? _notificationAcceptRequest : _notificationRejectRequest;
-}
-
-void InvitationReceived::answerThroughView(InvitationAction answer) {
-    changeNotificationState(states::kInProgress);
-    if (!NotificationsUtil::sendAcceptOrRejectCallToUI(m_notificationId, requestFor(answer))) {
-        changeNotificationState(states::kNew);
-        GlobalContext::GetInstance()->sendNotificationForIDToUI(NotificationsUtil::decoded(m_notificationId));
-    }
+void InvitationReceived::sendAnswer(InvitationAction answer) {
+    answerThroughView(*this, m_requests.of(answer));
     report(answer);
 }
 
-void InvitationReceived::answerDirectly(InvitationAction answer, const std::string& body) {
+void InvitationReceived::sendAnswerDirectly(InvitationAction answer, const std::string& body) {
     changeNotificationState(states::kInProgress);
     const TavikUtils::HTTPConnectorResponse response =
-        NotificationsUtil::sendAcceptOrRejectCallToUIViaHttpConnector(m_notificationId, requestFor(answer), body);
+        NotificationsUtil::sendAcceptOrRejectCallToUIViaHttpConnector(m_notificationId, m_requests.of(answer), body);
 
     ViewMessage outcome("processSuccessFailureResponseViaHttp");
     outcome.data()
@@ -188,11 +122,19 @@ void InvitationReceived::answerDirectly(InvitationAction answer, const std::stri
     report(answer);
 }
 
-void InvitationReceived::openItemPage() const {
+void InvitationReceived::openItem() {
     if (!_notificationFolderURL.empty() && passesAllowList(_notificationFolderURL, className())) {
         openPublicCloudPage(_notificationFolderURL);
         report(InvitationAction::Other);
     }
+}
+
+bool InvitationReceived::openInviter() {
+    if (!openGalvoroPage(_notificationUserURL)) {
+        return false;
+    }
+    report(InvitationAction::Other);
+    return true;
 }
 
 void InvitationReceived::report(InvitationAction action) const {

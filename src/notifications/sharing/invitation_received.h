@@ -6,8 +6,7 @@
 
 #include <string>
 
-#include "notifications/core/accept_reject.h"
-#include "notifications/core/actions.h"
+#include "notifications/core/invitation.h"
 #include "notifications/sharing/sharing_notification.h"
 
 namespace RoriZazurOZ {
@@ -24,35 +23,29 @@ struct InvitationKind {
     SharingTexts anyOtherRole;
 };
 
-class InvitationReceived : public SharingNotification {
+class InvitationReceived : public Invitation<SharingNotification> {
 public:
     bool takeActionOnItem(const std::string& actionXml) override;
+    // False, with nothing changed, for an answer to an invitation of a public namespace.
     bool takeActionOnHandleAcceptRejectViaHttp(const std::string& requestXml) override;
-    bool takeActionOnOSTrayItem(const std::string& actionXml) override;
-
-    bool getCategoryAndIfActionable(UpdateType& category, bool& actionable) const override;
-    bool getIfNotificationToBeGroupedOnOSTray() const override { return true; }
     std::string getOSTrayGroupKey() const override { return kind().trayGroupKey; }
 
 private:
     virtual const InvitationKind& kind() const = 0;
     const char* className() const override { return kind().className; }
 
-    void addPayloadFields(JsonFields& fields) override;
+    JsonFields payloadFields() override;
     bool generateNotificationMessageString() override;
     void addMarkupBeforeScreen(TavikUtils::XMLElement notification) const override;
-    void addMarkupAfterTime(TavikUtils::XMLElement notification) const override;
 
     // Logs the body of a click and parses it.
     bool readClick(const std::string& xml, TavikUtils::XMLParser& click) const;
-    const NotificationAcceptRejectUrlDetails& requestFor(InvitationAction answer) const;
-    void answerThroughView(InvitationAction answer);
-    void answerDirectly(InvitationAction answer, const std::string& body);
-    void openItemPage() const;
+    void sendAnswer(InvitationAction answer) override;
+    void sendAnswerDirectly(InvitationAction answer, const std::string& body);
+    void openItem() override;
+    bool openInviter() override;
     void report(InvitationAction action) const;
 
-    NotificationAcceptRejectUrlDetails _notificationAcceptRequest;
-    NotificationAcceptRejectUrlDetails _notificationRejectRequest;
     std::string _notificationRecipientRole;
 };
 

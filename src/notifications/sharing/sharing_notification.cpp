@@ -1,7 +1,5 @@
 #include "notifications/sharing/sharing_notification.h"
 
-#include <optional>
-
 #include "applet/log.h"
 #include "context/global_context.h"
 #include "notifications/core/actions.h"
@@ -25,29 +23,19 @@ bool SharingNotification::readDocument(const NotificationDocument& document) {
     if (!document.cloudId) {
         HOME_LOG(Debug, "No cloudId present therefore should be for public cloud");
     }
+    return readJsonPayload(document, family().name, payloadFields());
+}
 
-    const std::string* text = payloadOf(document);
-    if (text == nullptr) {
-        return false;
-    }
-    const std::optional<JsonPayload> payload = JsonPayload::parse(*text);
-    if (!payload) {
-        HOME_LOG(Error, "failed to parse Json payload %s Notification.. %s", family().name, text->c_str());
-        return false;
-    }
-
+JsonFields SharingNotification::payloadFields() {
     const auto readItemURL = [this](const std::string& url) {
         _notificationFolderURL = url;
         onItemURLRead();
     };
-    JsonFields fields = {
+    return {
         {".user.firstName", &_notificationUserFirstName.raw}, {".user.lastName", &_notificationUserLastName.raw},
         {".user.avatar", &_notificationUserAvatar},           {".user.url", &_notificationUserURL},
         {itemPath() + ".name", &_notificationFolderName.raw}, {itemPath() + ".url", readItemURL},
     };
-    addPayloadFields(fields);
-    payload->traverseJSON(fields);
-    return true;
 }
 
 void SharingNotification::logItemURL(const char* component) const {
@@ -85,15 +73,7 @@ void SharingNotification::addMarkupBeforeMessage(TavikUtils::XMLElement notifica
     notification.add("avatarIcon", _notificationUserAvatar);
 }
 
-bool SharingNotification::openProfile() const {
-    if (_notificationUserURL.empty()) {
-        return false;
-    }
-    launchGalvoroJumpUrl(_notificationUserURL);
-    return true;
-}
-
-bool SharingNotification::openItem(const char* operation) const {
+bool SharingNotification::openSharedItem(const char* operation) const {
     if (_notificationFolderURL.empty()) {
         return false;
     }

@@ -32,8 +32,8 @@ protected:
     // All of a parse but the markup. What the payload lacks keeps the value of an earlier parse.
     bool readDocument(const NotificationDocument& document);
     virtual std::string itemPath() const { return family().itemPath; }
-    // Adds what a class reads beside the person and the item.
-    virtual void addPayloadFields(JsonFields& /*fields*/) {}
+    // The person and the item; a class adds what else it reads.
+    virtual JsonFields payloadFields();
     virtual void onItemURLRead() {}
     // Does nothing unless the family logs these URLs.
     void logItemURL(const char* component) const;
@@ -51,14 +51,11 @@ protected:
     std::string typeInMarkup() const override { return hasEnterpriseType() ? family().publicType : m_type; }
     void addMarkupBeforeMessage(TavikUtils::XMLElement notification) const override;
 
-    // Both are false when the payload named no address. `operation` names the caller in the log.
-    bool openProfile() const;
-    bool openItem(const char* operation) const;
+    // False when the payload named no address. `operation` names the caller in the log.
+    bool openSharedItem(const char* operation) const;
 
     // The id of the item's link in a timeline entry.
     static constexpr const char* kItemLink = "0";
-    // The `itemIndex` of a click on the person's picture.
-    static constexpr int kAvatarIndex = 10;
 
     std::string _notificationUserAvatar;
     DisplayName _notificationUserFirstName;
