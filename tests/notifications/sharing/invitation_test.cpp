@@ -1,0 +1,202 @@
+#include "notifications/sharing/sharing_test.h"
+
+namespace sharing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class SharingInvitation : public SharingTest {
+protected:
+    // "CODE ACTION FEED-TYPE COLLAB-TYPE" for each event since the last call.
+    std::vector<std::string> takeEvents() {
+        std::vector<std::string> events;
+        for (const host::Event& event : host.analytics.events.all()) {
+            if (event.param("VOSK_NotificationType") == "RequestForAction") {
+                events.push_back(event.code + ' ' + event.param("VOSK_ActionOnRequests") + ' ' +
+                                 event.param("VOSK_newsFeed_type") + ' ' + event.param("VOSK_CollabType"));
+            }
+        }
+        host.analytics.events.clear();
+        return events;
+    }
+
+    // Has the module count afresh.
+    std::string headerText() {
+        host.view.showRequests(false);
+        return host.view.header().text;
+    }
+};
+
+TEST_F(SharingInvitation, TwoAreCountedAndShareAToastUntilBothAreAnswered) {
+    openSharing();
+    host.engine.publish({draft("i1", kFolder, kInvite), draft("i2", kFolder, kInvite)});
+    host.settle();
+
+    EXPECT_EQ(host.view.messages.count("UpdateNotification"), 2);
+    EXPECT_EQ(host.view.header().text, "2 Invites");
+    EXPECT_EQ(host.dock.badge(), (host::Badge{true, 2}));
+    const host::Xml markup = host.view.requests.last("i1").xml;
+    EXPECT_THAT(markup.childNames(), ElementsAre("id", "type", "subtype", "timestamp", "sourceId", "handleViaAJAX",
+                                                 "screen", "avatarIcon", "msgHTML", "payload", "timeString", "state"));
+    EXPECT_EQ(markup.text("avatarIcon"), "https://people.example/ada.png");
+    EXPECT_THAT(markup.texts("payload/*"), ElementsAre("Accept", "Reject"));
+
+    ASSERT_EQ(host.tray.toasts.count(), 1);
+    const host::Toast toast = host.tray.toasts.last();
+    EXPECT_EQ(toast.title, "Collaboration Invitations");
+    EXPECT_EQ(toast.message, "You have 2 shared folder invites.");
+    EXPECT_EQ(host.tray.click(toast), "Success");
+    EXPECT_TRUE(host.view.messages.has("MSG_WILL_SHOW_UR"));
+
+    host.view.accept("i1");
+    EXPECT_EQ(host.view.runHttpUrl(host.view.messages.last("runHttpUrl")), 200);
+    EXPECT_EQ(host.dock.badge(), (host::Badge{true, 1}));
+    host.view.reject("i2");
+    EXPECT_EQ(host.view.runHttpUrl(host.view.messages.last("runHttpUrl")), 200);
+    EXPECT_EQ(host.dock.badge(), host::Badge{});
+    EXPECT_EQ(host.web.requests.last("/accept").method, "POST");
+    EXPECT_EQ(host.web.requests.last("/reject").method, "PUT");
+
+    host.engine.publish({draft("i3", kLibrary, kInvite), draft("i4", kEnterpriseLibrary, kInvite)});
+    EXPECT_EQ(host.tray.toasts.waitFor("You have 2 shared library invites.").title, "Library Invitations");
+}
+
+TEST_F(SharingInvitation, RoleAndCloudChooseTheTextAndTheNamespaceChoosesTheRoad) {
+    const struct {
+        std::string type;
+        const char* cloud;
+        const char* role;
+        std::string invitedTo;
+        std::string ending;
+    } cases[] = {
+        {kFolder, "", "", "the shared folder", ""},
+        {kFolder, "", "viewer", "view the folder", ""},
+        {kEnterpriseFolder, "", "editor", "collaborate on the folder", ""},
+        {kFolder, kCloud, "", "the shared folder", " on Acme"},
+        {kEnterpriseFolder, kCloud, "viewer", "view the folder", " on Acme"},
+        {kEnterpriseFolder, "unknown", "editor", "collaborate on the folder", " on "},
+        {kFolder, "", "owner", "the shared folder", ""},
+        {kLibrary, "", "", "the shared library", ""},
+        {kEnterpriseLibrary, "", "viewer", "use the Library", ""},
+        {kLibrary, "", "editor", "collaborate on the Library", ""},
+        {kEnterpriseLibrary, kCloud, "Viewer", "the shared library", " on Acme"},
+        {kLibrary, kCloud, "viewer", "use the Library", " on Acme"},
+        {kEnterpriseLibrary, kCloud, "editor", "collaborate on the Library", " on Acme"},
+    };
+    openSharing();
+    for (const auto& row : cases) {
+        const std::string id = row.type + '/' + row.cloud + '/' + row.role;
+        SCOPED_TRACE(id);
+        show(draft(id, row.type, kInvite).inCloud(row.cloud).with(".recipient.role", row.role));
+
+        const bool isFolder = row.type == kFolder || row.type == kEnterpriseFolder;
+        const host::ViewItem item = host.view.requests.last(id);
+        EXPECT_EQ(item.html,
+                  "<a id=\"3\">Ada Byron</a> has invited you to " + row.invitedTo + " \"Plans\"" + row.ending);
+        EXPECT_EQ(item.type, isFolder ? kFolder : kLibrary);
+        EXPECT_EQ(item.xml.text("handleViaAJAX"), item.type == row.type ? "true" : "false");
+        const host::Toast toast = host.tray.toasts.last();
+        EXPECT_EQ(toast.message, "Ada Byron has invited you to " + row.invitedTo + " Plans" + row.ending);
+        EXPECT_EQ(toast.title, isFolder ? "Collaboration Invitation" : "Library Invitation");
+    }
+}
+
+TEST_F(SharingInvitation, ASecondDocumentKeepsTheNamesThatItLacksEscapedOnce) {
+    openSharing();
+    show(draft("i1", kFolder, kInvite).with(".user.firstName", "A&a").with(".folder.name", "R&D"));
+    show(draft("i1", kFolder, kInvite).without("user").without("folder").with(".recipient.role", "viewer"));
+
+    EXPECT_EQ(host.view.requests.last("i1").html,
+              "<a id=\"3\">A&amp;a Byron</a> has invited you to view the folder \"R&amp;D\"");
+    EXPECT_EQ(host.tray.toasts.last().message, "A&a Byron has invited you to view the folder R&D");
+    EXPECT_EQ(host.view.header().text, "1 Invite");
+}
+
+// The fixture fails the test if the token reaches the log.
+TEST_F(SharingInvitation, TheViewGetsTheRequestWithTheTokenOnlyWhileTheNetworkIsUp) {
+    openSharing();
+    show(draft("i1", kLibrary, kInvite));
+
+    host.web.setStatus(host::WebService::kProbe, 503);
+    EXPECT_EQ(host.view.reject("i1"), "Success");
+    EXPECT_FALSE(host.view.messages.has("runHttpUrl"));
+    EXPECT_THAT(host.view.requests.each(&host::ViewItem::state), ElementsAre("NEW", "NEW"));
+    EXPECT_EQ(headerText(), "1 Invite");
+
+    host.web.setStatus(host::WebService::kProbe, 200);
+    EXPECT_EQ(host.view.accept("i1"), "Success");
+    EXPECT_THAT(host.view.messages.last("runHttpUrl").texts("requests/request//*[not(*)]"),
+                ElementsAre("i1", host.web.url("/accept"), "POST", "\"from the payload\"\n", "Authorization",
+                            std::string("Bearer ") + host::kAccessToken));
+    EXPECT_EQ(headerText(), "");
+
+    EXPECT_THAT(takeEvents(),
+                ElementsAre("VOSK_UC_REJECT_REQUEST Ignore DesignLibraryInvite DesignLibrary_ReqOrInvite",
+                            "VOSK_UC_ACCEPT_REQUEST Accept DesignLibraryInvite DesignLibrary_ReqOrInvite"));
+}
+
+TEST_F(SharingInvitation, TheModuleAnswersForAnEnterpriseAndTellsTheViewTheResult) {
+    openSharing();
+    show(draft("i1", kEnterpriseFolder, kInvite));
+    const auto outcome = [&] { return host.view.messages.last("processSuccessFailureResponseViaHttp").texts("*"); };
+
+    for (const auto& [status, response] : {std::pair{200, "0"}, {400, "400"}, {404, "404"}}) {
+        host.web.setStatus(host::WebService::kAccept, status);
+        EXPECT_EQ(host.view.accept("i1"), "Success");
+        EXPECT_THAT(outcome(), ElementsAre("i1", "WAIT_ACCEPT", response));
+        EXPECT_THAT(takeEvents(), ElementsAre("VOSK_UC_ACCEPT_REQUEST Accept FolderCollaborationInvite QIX_Invites"));
+    }
+    const host::WebRequest request = host.web.requests.last("/accept");
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.body, host::View::kAnswerBody);
+    EXPECT_EQ(request.header("Authorization"), std::string("Bearer ") + host::kAccessToken);
+    EXPECT_EQ(headerText(), "");
+
+    host.view.reject("i1");
+    EXPECT_THAT(outcome(), ElementsAre("i1", "WAIT_REJECT", "0"));
+    EXPECT_EQ(host.web.requests.count("/reject"), 1);
+    EXPECT_FALSE(host.view.messages.has("runHttpUrl"));
+}
+
+TEST_F(SharingInvitation, AClickThatIsNoAnswerLeavesItOpen) {
+    openSharing();
+    show(draft("public", kFolder, kInvite));
+    show(draft("enterprise", kEnterpriseFolder, kInvite));
+    host.clearRecords();
+
+    for (const char* index : {"", "accept", "4", "-1", "11"}) {
+        EXPECT_EQ(host.view.clickRequest("public", index), "Success") << index;
+        EXPECT_EQ(host.view.answerDirectly("enterprise", index), "Success") << index;
+    }
+    EXPECT_EQ(host.view.answerDirectly("enterprise", {}), "Success");
+    EXPECT_EQ(host.view.answerDirectly("public", host::View::kAcceptLink), "Failure");
+
+    EXPECT_EQ(headerText(), "2 Invites");
+    EXPECT_EQ(host.web.requests.count(), 0);
+    EXPECT_FALSE(host.view.messages.has("runHttpUrl"));
+    EXPECT_THAT(takeJumps(), IsEmpty());
+    EXPECT_THAT(takeEvents(), IsEmpty());
+}
+
+TEST_F(SharingInvitation, LinksOpenTheAllowedItemAndTheInviter) {
+    openSharing();
+    show(draft("i1", kFolder, kInvite));
+    for (const host::View::Link& link : {host::View::Link{}, {2}, {3}, {10}}) {
+        EXPECT_EQ(host.view.clickRequest("i1", link), "Success");
+        EXPECT_THAT(takeEvents(), ElementsAre("VOSK_UC_ACTION_TYPE Other FolderCollaborationInvite QIX_Invites"));
+    }
+    EXPECT_THAT(takeJumps(),
+                ElementsAre(publicCloudJump(kItemUrl), publicCloudJump(kItemUrl), profileJump(), profileJump()));
+
+    show(draft("i2", kFolder, kInvite).with(".user.url", "").with(".folder.url", "https://evil.example/"));
+    EXPECT_THAT(host.view.requests.last("i2").html, testing::StartsWith("Ada Byron has"));
+    EXPECT_EQ(host.view.clickRequest("i2", 2), "Success");
+    EXPECT_EQ(host.view.clickRequest("i2", 3), "Failure");
+    EXPECT_TRUE(host.log.has("FolderCollabInvitationReceived : URL not whitelisted"));
+    EXPECT_THAT(takeJumps(), IsEmpty());
+    EXPECT_THAT(takeEvents(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace sharing
