@@ -32,6 +32,9 @@ protected:
     // Makes a notification of `kind` and keeps it under the document's id, if it parses.
     bool addNew(const NotificationDocument& document, const NotificationKind& kind);
 
+    // Deletes every notification.
+    void doFinalize() { m_items.clear(); }
+
     // The look-up of every operation that may change the item.
     virtual NotificationBase* itemToChange(const std::string& id) { return getNotificationObject(id); }
     // Runs once the item has answered a click on its toast, whatever it answered.

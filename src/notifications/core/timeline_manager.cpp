@@ -68,7 +68,7 @@ std::int64_t TimelineNotificationsManager::newestTimeStamp() const {
 
 void TimelineNotificationsManager::resetNotificationsTimeline() {
     m_byTime.clear();
-    m_items.clear();
+    doFinalize();
 }
 
 void TimelineNotificationsManager::afterTrayClick(const NotificationBase& item) {

@@ -130,7 +130,7 @@ void UpdatesAndRequestsNotificationsManager::MarkAllRequestsAsViewed() {
 
 void UpdatesAndRequestsNotificationsManager::resetURNotifications() {
     m_tally.reset();
-    m_items.clear();
+    doFinalize();
 }
 
 NotificationBase* UpdatesAndRequestsNotificationsManager::itemToChange(const std::string& id) {
