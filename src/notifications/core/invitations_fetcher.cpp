@@ -117,7 +117,7 @@ void HistoricalUpdatesRequestsFetcher::fileIfNew(NotificationDocument& entry, Id
     } else if (entry.state == states::kExpired) {
         REPLY_LOG(Debug, "State of notification arrived is expired. So not sending it to the UI. ID : %s", id.c_str());
     } else if (const std::string timestamp = *entry.timestamp; m_manager.parseNotification(entry)) {
-        filed.emplace(timestamp, id);
+        filed.add(timestamp, id);
     }
 }
 
@@ -137,8 +137,8 @@ void HistoricalUpdatesRequestsFetcher::sendToView(const IdsByTime& filed) {
     ViewMessage message("UpdateNotification");
     const TavikUtils::XMLElement list = message.data().child("Notifications");
     bool any = false;
-    for (auto entry = filed.rbegin(); entry != filed.rend(); ++entry) {
-        NotificationBase* item = m_manager.getNotificationObject(entry->second);
+    for (const auto& [timestamp, id] : filed) {
+        NotificationBase* item = m_manager.getNotificationObject(id);
         any |= item != nullptr && item->getState() != states::kExpired && item->appendMarkupTo(list);
     }
     if (any) {

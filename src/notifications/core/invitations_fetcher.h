@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "notifications/core/newest_first.h"
 #include "notifications/core/notification_document.h"
 #include "utils/critical_section.h"
 
@@ -29,7 +30,7 @@ private:
         std::uint64_t lastTimeStamp = 0;  // 0 until a page has arrived
         bool hasMore = true;
     };
-    using IdsByTime = std::multimap<std::string, std::string>;
+    using IdsByTime = NewestFirst<std::string, std::string>;
 
     void sendFetchRequestForTypeSubtype(const std::string& type, const std::string& subType);
     void processPage(std::vector<NotificationDocument>& page);

@@ -29,7 +29,7 @@ bool TimelineNotificationsManager::parseNotification(NotificationDocument& docum
     if (m_items.contains(id) || !addNew(document, kind)) {
         return false;
     }
-    m_byTime.emplace(*document.timestamp, getNotificationObject(id));
+    m_byTime.add(*document.timestamp, getNotificationObject(id));
     return true;
 }
 
@@ -37,8 +37,8 @@ void TimelineNotificationsManager::sendCachedNotificationsToUI() {
     ViewMessage message("HistoricalTimelineNotification");
     const TavikUtils::XMLElement list = message.data().child("Notifications");
     bool any = false;
-    for (auto entry = m_byTime.rbegin(); entry != m_byTime.rend(); ++entry) {
-        any |= isWorthResending(*entry->second) && entry->second->appendMarkupTo(list);
+    for (const auto& [timestamp, item] : m_byTime) {
+        any |= isWorthResending(*item) && item->appendMarkupTo(list);
     }
     if (any) {
         message.render();

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 
+#include "notifications/core/newest_first.h"
 #include "notifications/core/notification_list.h"
 
 namespace RoriZazurOZ {
@@ -29,8 +29,7 @@ public:
 private:
     void afterTrayClick(const NotificationBase& item) override;
 
-    // Ordered by the text of the time stamp, then by arrival.
-    std::multimap<std::string, NotificationBase*> m_byTime;
+    NewestFirst<std::string, NotificationBase*> m_byTime;  // stamps are compared as text
 };
 
 }  // namespace RoriZazurOZ

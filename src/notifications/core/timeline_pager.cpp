@@ -25,8 +25,8 @@ TimelinePager::TimelinePager(NotificationsManager& manager, std::chrono::millise
 
 std::vector<std::string> TimelinePager::getVectorOfNotificationIds() const {
     std::vector<std::string> ids;
-    for (auto entry = m_loadedNotifications.rbegin(); entry != m_loadedNotifications.rend(); ++entry) {
-        ids.push_back(entry->second);
+    for (const auto& [timestamp, id] : m_loadedNotifications) {
+        ids.push_back(id);
     }
     return ids;
 }
@@ -69,7 +69,7 @@ void TimelinePager::readEntry(NotificationDocument& entry, std::size_t index) {
         const auto timestamp = static_cast<std::uint64_t>(
             std::max<std::int64_t>(StringUtils::NativeStringToLong(entry.timestamp.value_or("")), 0));
         m_loadedIds.insert(id);
-        m_loadedNotifications.emplace(timestamp, id);
+        m_loadedNotifications.add(timestamp, id);
         moveCursorBackTo(timestamp);
     }
 }

@@ -9,12 +9,12 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "notifications/core/newest_first.h"
 #include "notifications/core/notification_document.h"
 
 namespace RoriZazurOZ {
@@ -51,8 +51,8 @@ protected:
     virtual void logBatchComplete() const = 0;
 
     NotificationsManager& m_manager;
-    std::multimap<std::uint64_t, std::string> m_loadedNotifications;  // admitted and not sent yet, by time stamp
-    std::set<std::string> m_loadedIds;                                // admitted since the restart
+    NewestFirst<std::uint64_t, std::string> m_loadedNotifications;  // admitted and not sent yet
+    std::set<std::string> m_loadedIds;                              // admitted since the restart
 
 private:
     void readEntry(NotificationDocument& entry, std::size_t index);
