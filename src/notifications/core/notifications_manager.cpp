@@ -202,6 +202,9 @@ void NotificationsManager::MarkAllRequestsAsViewed() {
 
 bool NotificationsManager::sendCachedNotificationsToUI() {
     const std::scoped_lock guard(m_lock);
+    // The view starts afresh. A scroll of the earlier one may never be answered, and would block every later one;
+    // what it has filed so far goes out now.
+    m_historyFetcher.resetHistoricalNotifications();
     m_timeline.sendCachedNotificationsToUI();
     m_updatesAndRequests.sendCachedNotificationsToUI();
     return true;
@@ -254,8 +257,6 @@ void NotificationsManager::parseURNotificationForSendingRequestForData(const std
 
 bool NotificationsManager::LoadNotificationsOnLoad() {
     const std::scoped_lock guard(m_lock);
-    // A scroll between the last reset and this load was never answered, and would block every later one.
-    m_historyFetcher.resetHistoricalNotifications();
     m_onLoadFetcher.beginTimelineNotificationsFetching();
     return true;
 }
