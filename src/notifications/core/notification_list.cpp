@@ -27,8 +27,8 @@ bool NotificationList::takeActionOnOSTrayItem(const std::string& id, const std::
 }
 
 bool NotificationList::addNew(const NotificationDocument& document, const NotificationKind& kind) {
-    std::unique_ptr<NotificationBase> item = kind.create != nullptr ? kind.create() : nullptr;
-    if (!item || !document.id || !item->parseNotification(document)) {
+    std::unique_ptr<NotificationBase> item = kind.create();
+    if (!document.id || !item->parseNotification(document)) {
         return false;
     }
     return m_items.emplace(*document.id, std::move(item)).second;

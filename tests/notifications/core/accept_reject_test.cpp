@@ -48,7 +48,8 @@ TEST_F(Answering, ProbesByTheRequestsSchemeAndKeepsTheRequestBackOnFailure) {
     host.view.accept("a");
     EXPECT_TRUE(host.log.has("sendAcceptOrRejectCallToUI::GetNetworkStatus returned error : 404"));
 
-    host.web.setStatus("/secure-probe", 407);
+    host.container.setProxyCredentials("", "");
+    host.web.setReply("/secure-probe", {.status = 407, .headers = {{"Proxy-Authenticate", "Basic realm=\"proxy\""}}});
     host.view.accept("a");
     EXPECT_TRUE(host.messages.has("ShowProxyDialog"));
     EXPECT_FALSE(host.web.requests.has(WebService::kProbe));
