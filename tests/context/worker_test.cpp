@@ -1,0 +1,159 @@
+// The road of a notification from the engine to the view, the dock and the tray, through the module's exports.
+#include "notifications/core/vocabulary.h"
+#include "support/panel_test.h"
+
+namespace RoriZazurOZ {
+namespace {
+
+using host::Notification;
+using host::Toast;
+using host::ViewItem;
+using ::testing::_;
+using ::testing::ElementsAre;
+using ::testing::FieldsAre;
+using ::testing::IsEmpty;
+
+Notification fromAda(const std::string& id, const char* subType, int64_t timestamp = 0,
+                     const std::string& comment = {}) {
+    return {.id = id,
+            .type = types::kPortfolio,
+            .subType = subType,
+            .payload = R"({"user": {"firstName": "Ada", "lastName": "L"}, "project": {"name": "Dawn"}, "comment": ")" +
+                       comment + R"("})",
+            .timestamp = timestamp};
+}
+
+Notification follower(const std::string& id, int64_t timestamp = 0) {
+    return fromAda(id, subtypes::kUserFollower, timestamp);
+}
+
+// The product is the update's context too.
+Notification app(const std::string& id, const char* subType, const std::string& product) {
+    using host::Element;
+    const Element payload("product", {Element("productName", product), Element("updateContext", product)});
+    return {.id = id, .type = types::kApps, .subType = subType, .payload = payload.toString()};
+}
+
+class Worker : public support::PanelTest {
+protected:
+    void SetUp() override {
+        openPanel();
+        host.settle();
+        host.clearRecords();
+    }
+
+    void deliver(std::vector<Notification> notifications) {
+        host.engine.deliver(std::move(notifications));
+        host.settle();
+    }
+};
+
+TEST_F(Worker, ASignalLeadsToOneTimelineMessageOldestFirstWithoutASwitchedOffCategory) {
+    host.preferences.setShowSwitch("apps.general.showTimelineNotifications", false);
+    const int64_t now = host::ago({});
+    host.engine.publish({follower("middle", now - 2000), app("hidden", subtypes::kAppInstalled, "Paint"),
+                         follower("newest", now - 1000), follower("oldest", now - 3000)});
+    host.settle();
+
+    EXPECT_EQ(host.engine.requests.count("GetDataByID"), 1);
+    EXPECT_EQ(host.view.messages.count("FreshTimelineNotification"), 1);
+    EXPECT_THAT(host.view.timeline.each(&ViewItem::id), ElementsAre("oldest", "middle", "newest"));
+    EXPECT_TRUE(host.log.has(
+        [](const host::LogLine& line) { return line.matches("Notification parsed") && line.matches("hidden"); }));
+}
+
+TEST_F(Worker, OrdersStampsAsTextAndSkipsWhatItCannotUse) {
+    using host::Element;
+    Element unstamped = follower("unstamped").toElement();
+    std::erase_if(unstamped.children, [](const Element& child) { return child.name == "timestamp"; });
+
+    host.engine.deliverRaw("<notifications><notification>");
+    host.engine.deliverRaw("<notifications/>");
+    host.engine.deliverRaw(
+        Element("notifications",
+                {follower("999", 999).toElement(), follower("tie-z", 1000).toElement(), unstamped,
+                 fromAda("unknown", "no.such.kind", 1000).toElement(), follower("tie-a", 1000).toElement()})
+            .toString());
+    host.settle();
+
+    EXPECT_EQ(host.view.messages.count("FreshTimelineNotification"), 1);
+    EXPECT_THAT(host.view.timeline.each(&ViewItem::id), ElementsAre("tie-z", "tie-a", "999"));
+}
+
+TEST_F(Worker, InvitationsGoOutOneByOneAheadOfTheTimelineWhateverItsSwitchSays) {
+    deliver(
+        {follower("f"), fromAda("i1", subtypes::kFeedbackCircleInvite), fromAda("i2", subtypes::kCoOwnProjectInvite)});
+
+    const auto isShown = [](const host::Message& message) {
+        return message.targetId == host::applet::kView || message.targetId == host::applet::kTray ||
+               message.name == "UpdateDock";
+    };
+    std::vector<std::string> shown = host.messages.each(&host::Message::name, isShown);
+    std::erase(shown, "UpdateTimestamp");
+    EXPECT_THAT(shown,
+                ElementsAre("UpdateNotification", "ShowHeaderBar", "UpdateDock", "UpdateNotification", "ShowHeaderBar",
+                            "UpdateDock", "FreshTimelineNotification", "ShowTrayNotification", "ShowTrayNotification"));
+    EXPECT_THAT(host.view.headers.all(),
+                ElementsAre(host::Header{"1 Invite", false}, host::Header{"2 Invites", false}));
+    EXPECT_EQ(host.dock.badge(), (host::Badge{true, 2}));
+    EXPECT_THAT(host.tray.toasts.all().front(), FieldsAre("New Invitations on Galvoro", "You have 2 new invitations",
+                                                          "updateRequestViewOSTrayAction", _));
+
+    host.preferences.setShowSwitch("galvoro.general.showTimelineNotifications", false);
+    host.preferences.setShowSwitch("galvoro.general.showTrayNotifications", false);
+    deliver({fromAda("i3", subtypes::kFeedbackCircleInvite)});
+    EXPECT_TRUE(host.view.requests.has("i3"));
+    EXPECT_EQ(host.tray.toasts.count(), 2);
+}
+
+TEST_F(Worker, ToastsOfOneKindMergeWithinABatchAndALoneOneKeepsItsText) {
+    deliver({follower("f1"), fromAda("c", subtypes::kProjectComment, 0, "use {0} here"), follower("f2"),
+             follower("f<3>&"), fromAda("j", subtypes::kSocialFriendJoin)});
+    deliver({follower("f4")});
+
+    const std::vector<Toast> toasts = host.tray.toasts.all();
+    ASSERT_EQ(toasts.size(), 4);
+    EXPECT_THAT(host::Xml(toasts[0].clickBody).texts("actionMessage/id | context"), ElementsAre("j", ""));
+    EXPECT_EQ(toasts[1].message, R"(Ada L commented on Dawn: "use {0} here")");
+    EXPECT_THAT(toasts[2], FieldsAre("New Followers on Galvoro", "You have 3 new followers of your work",
+                                     "timelineViewOSTrayAction",
+                                     "<data><actionMessage><id>f&lt;3&gt;&amp;</id></actionMessage></data>"));
+    EXPECT_EQ(host.tray.click(toasts[2]), "Success");
+    EXPECT_THAT(toasts[3], FieldsAre("New Follower on Galvoro", "Ada L started following your work", _, _));
+}
+
+TEST_F(Worker, AppUpdatesWaitForTheAnnouncedNumberAndNeverReachTheView) {
+    deliver({app("u1", subtypes::kUpdateAvailable, "Paint")});
+    host.appsPanel.announceUpdates(2);
+    deliver({app("u2", subtypes::kUpdateAvailable, "Paint")});
+    EXPECT_THAT(host.tray.toasts.all(), IsEmpty());
+
+    deliver({app("u3", subtypes::kUpdateAvailable, "Draw")});
+    ASSERT_THAT(host.tray.toasts.all(),
+                ElementsAre(FieldsAre("", "You have 2 App updates available", "updateRequestViewOSTrayAction", _)));
+    EXPECT_EQ(host.tray.toasts.last().id(), "Draw");
+
+    host.appsPanel.announceUpdates(1);
+    deliver({app("u4", subtypes::kUpdateAvailable, "Film")});
+    EXPECT_EQ(host.tray.toasts.last().message, "Update available for Film");
+    EXPECT_FALSE(host.view.requests.has());
+    EXPECT_FALSE(host.view.headers.has());
+}
+
+class LateAnswer : public support::PanelTest {};
+
+// Before the view is ready a sign-in resets nothing, so it would not clear the queue.
+TEST_F(LateAnswer, AfterSignOutIsNotKeptForTheNextUser) {
+    start();
+    host.container.signIn();
+    host.container.signOut();
+    host.engine.deliver({follower("late")});
+
+    openPanel();
+    host.engine.deliver({follower("own")});
+    host.settle();
+    EXPECT_THAT(host.view.timeline.each(&ViewItem::id), ElementsAre("own"));
+}
+
+}  // namespace
+}  // namespace RoriZazurOZ
