@@ -215,3 +215,10 @@ std::ostream& operator<<(std::ostream& out, const WebRequest& request) {
 }
 
 }  // namespace host
+
+// The HTTP library is built without the thread sanitizer, which therefore cannot see the guards of its static tables
+// and takes their first use on two threads for a race. The handlers above are still checked.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer's name
+extern "C" [[gnu::visibility("default")]] const char* __tsan_default_suppressions() {
+    return "called_from_lib:libcpp-httplib.so\n";
+}
