@@ -1,0 +1,177 @@
+// Updates and new apps, as the user and the Apps panel meet them.
+#include "notifications/apps/apps_test.h"
+
+namespace apps_test {
+namespace {
+
+using ::testing::ElementsAre;
+
+host::Notification inState(host::Notification notification, const std::string& state) {
+    notification.state = state;
+    return notification;
+}
+
+class AppOffers : public AppsTest {
+protected:
+    // Each request to the Apps panel as "property context mode".
+    std::vector<std::string> requests() const {
+        std::vector<std::string> texts;
+        for (const host::UserAction& action : host.appsPanel.actions.all()) {
+            texts.push_back(action.propertyId + ' ' + action.context + ' ' + action.mode);
+        }
+        return texts;
+    }
+
+    std::vector<std::string> reportedActions() const {
+        std::vector<std::string> texts;
+        for (const host::Event& event : host.analytics.events.all("VOSK_UC_ACTION_TYPE")) {
+            texts.push_back(event.param("VOSK_newsFeed_type") + ' ' + event.param("VOSK_ActionOnApps"));
+        }
+        return texts;
+    }
+};
+
+TEST_F(AppOffers, AnnouncedUpdatesShareOneToastAndAreInstalledTogether) {
+    openPanel();
+    host.appsPanel.announceUpdates(2);
+    publish({offer("pen&\"ink\"", kUpdate)});
+    EXPECT_FALSE(host.tray.toasts.has());
+    publish({offer("reader", kUpdate)});
+    EXPECT_THAT(host.tray.toasts.each(&host::Toast::message), ElementsAre("You have 2 App updates available"));
+
+    publish({offer("new", kNewApp), inState(offer("done", kUpdate), "COMPLETE")});
+    EXPECT_FALSE(host.view.messages.has("UpdateNotification"));
+    EXPECT_FALSE(host.view.timeline.has());
+    EXPECT_EQ(host.dock.badge(), host::Badge{});
+
+    host.view.send("UpdateAllClicked");
+    host.view.send("UpdateAllClicked");
+    EXPECT_THAT(requests(), ElementsAre("userActionProperty pen&\"ink\" update", "userActionProperty reader update"));
+    host.appsPanel.actions.clear();
+    host.view.send("UpdateAllNewAppClicked");
+    EXPECT_THAT(requests(), ElementsAre("userActionProperty new download"));
+}
+
+TEST_F(AppOffers, ASingleUpdateIsNamedAndLeadsToTheAppsPanel) {
+    openPanel();
+    host.appsPanel.announceUpdates(1);
+    publish({offer("a&b", kUpdate), inState(offer("running", kUpdate), "INPROGRESS")});
+
+    EXPECT_EQ(toastOf("a&b").message, "Update available for Pen & Ink");
+    expectLeadsTo(toastOf("a&b"), "AppsPanel_UI");
+    EXPECT_FALSE(host.view.messages.has("MSG_WILL_SHOW_UR"));
+}
+
+TEST_F(AppOffers, AnIgnoredOfferStaysIgnoredAtTheNextLoadAndIsNotWaitedFor) {
+    openPanel();
+    publish({offer("a&b", kUpdate), offer("c'd", kNewApp)});
+    EXPECT_EQ(host.view.clickRequest("a&b", kIgnore), "Success");
+    EXPECT_EQ(host.view.clickRequest("c'd", kIgnore), "Success");
+    EXPECT_THAT(requests(), ElementsAre("userActionIgnoreUpdate a&b ", "userActionIgnoreNewAppUpdate c'd "));
+    EXPECT_FALSE(host.messages.last("UserAction").xml().has("//componentMode"));
+    EXPECT_EQ(host.preferences.get("IgnoredUpdates"), ",a&b,c'd");
+    EXPECT_THAT(reportedActions(), ElementsAre("AppsUpdatesAvailable Ignore", "AppsNewAppAvailable Ignore"));
+
+    host.container.signOut();
+    host.engine.clear();
+    openPanel();
+    host.appsPanel.announceUpdates(2);
+    host.appsPanel.announceNewApps(1);
+    publish({offer("a&b", kUpdate), offer("c'd", kNewApp), offer("wanted", kUpdate, {{"productName", "Reader"}})});
+    EXPECT_THAT(host.tray.toasts.each(&host::Toast::message), ElementsAre("Update available for Reader"));
+    EXPECT_EQ(host.log.last("Update ignored earlier : a&b").level, kLogWarn);
+    EXPECT_EQ(host.view.clickRequest("a&b", kInstall), "Failure");
+}
+
+TEST_F(AppOffers, IgnoringWhileOffersArriveLosesNoEntry) {
+    constexpr int kCount = 20;
+    std::vector<host::Notification> offers;
+    std::string expected;
+    for (int index = 0; index < kCount; ++index) {
+        offers.push_back(offer(std::to_string(index), kUpdate));
+        expected += ',' + std::to_string(index);
+    }
+    openPanel();
+    publish(offers);
+    for (int index = 0; index < kCount; ++index) {
+        host.engine.publish(offers);            // the worker consults the list,
+        host.view.visitPanel("FilesPanel_BL");  // while this reloads it
+        host.view.clickRequest(std::to_string(index), kIgnore);
+    }
+    host.settle();
+    EXPECT_EQ(host.preferences.get("IgnoredUpdates"), expected);
+}
+
+TEST_F(AppOffers, InstallsOnceAndCancelsInAnyState) {
+    openPanel();
+    publish({offer("update", kUpdate), offer("new", kNewApp)});
+    for (const int button : {kInstall, kInstall, kCancel}) {
+        host.view.clickRequest("update", button);
+    }
+    for (const int button : {kCancel, kInstall}) {
+        host.view.clickRequest("new", button);
+    }
+    EXPECT_THAT(requests(), ElementsAre("userActionProperty update update", "userActionProperty update cancel",
+                                        "userActionProperty new cancel"));
+    EXPECT_THAT(reportedActions(),
+                ElementsAre("AppsUpdatesAvailable CancelUpdate", "AppsNewAppAvailable CancelDownload"));
+}
+
+TEST_F(AppOffers, OnlyAnIndexThatBeginsWithAKnownNumberActs) {
+    openPanel();
+    publish({offer("u", kUpdate)});
+    EXPECT_EQ(host.view.clickRequest("u", {}), "Failure");
+    for (const char* index : {"", "ignore", "-", "2", "-1", "18", "99999999999"}) {
+        EXPECT_EQ(host.view.clickRequest("u", index), "Success") << index;
+    }
+    EXPECT_THAT(requests(), ElementsAre());
+    EXPECT_THAT(reportedActions(), ElementsAre());
+    EXPECT_EQ(host.preferences.get("IgnoredUpdates").value_or(""), "");
+
+    host.view.clickRequest("u", "12abc");
+    EXPECT_THAT(tabs(), ElementsAre("AppsPanel_UI"));
+    EXPECT_TRUE(host.analytics.events.has("VOSK_HOME_QS_DL_APP"));
+}
+
+TEST_F(AppOffers, LinksAreReportedAndSomeOpenTheProductPage) {
+    const struct {
+        const char* subType;
+        const char* updateType;
+        int link;
+        std::vector<std::string> reported;
+        std::vector<std::string> pages;
+    } cases[] = {
+        {kUpdate, "WhatsNew", kReleaseNotes, {"AppsUpdatesAvailable What'sNew"}, {}},
+        {kUpdate, "BugFixes", kReleaseNotes, {"AppsUpdatesAvailable BugFix"}, {}},
+        {kUpdate, "AppUpdate", kReleaseNotes, {"AppsUpdatesAvailable What'sNew"}, {kInfoUrl}},
+        {kUpdate, "AppUpdate", kClose, {"AppsUpdatesAvailable Close"}, {}},
+        {kUpdate, "AppUpdate", kMoreInformation, {"AppsUpdatesAvailable MoreInformation"}, {}},
+        {kNewApp, "WhatsNew", kReleaseNotes, {"AppsNewAppAvailable What'sNew"}, {kInfoUrl}},
+        {kNewApp, "WhatsNew", kClose, {}, {}},
+        {kNewApp, "WhatsNew", kMoreInformation, {}, {}},
+    };
+    openPanel();
+    for (const auto& [subType, updateType, link, reported, pages] : cases) {
+        const std::string context = subType + std::to_string(link) + updateType;
+        SCOPED_TRACE(context);
+        host.clearRecords();
+        publish({offer(context, subType, {{"updateType", updateType}, {"ProdInfoURL", kInfoUrl}})});
+        EXPECT_EQ(host.view.clickRequest(context, link), "Success");
+        EXPECT_EQ(reportedActions(), reported);
+        EXPECT_EQ(host.container.jumps.each(&host::Jump::url), pages);
+        EXPECT_THAT(requests(), ElementsAre());
+    }
+}
+
+TEST_F(AppOffers, ANewAppNeedsAContextAndAKnownUpdateType) {
+    openPanel();
+    host.appsPanel.announceNewApps(1);
+    expectRejected(offer("", kNewApp), "Update context should not be empty... <product>");
+    expectRejected(offer("n", kNewApp, {{"updateType", "AppUpdate"}}), "Undefined update type... <product>");
+
+    publish({offer("", kUpdate, {{"updateType", "anything"}})});
+    EXPECT_EQ(toastOf("").message, "Update available for Pen & Ink");
+}
+
+}  // namespace
+}  // namespace apps_test
