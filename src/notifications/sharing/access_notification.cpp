@@ -69,7 +69,7 @@ JsonFields AccessNotification::payloadFields() {
 }
 
 bool AccessNotification::generateNotificationMessageString() {
-    setMessages(kind().texts, linkIfAny(_notificationUserURL, kPersonLink, personHtml()),
+    setMessages(kind().texts, linkIfAny(_notificationUser.profileUrl, kPersonLink, _notificationUser.htmlName()),
                 linkIfAny(_notificationFolderURL, kItemLink, _notificationFolderName.html()));
     m_osTrayTitle = localized(family().trayTitle);
     return true;
@@ -91,7 +91,7 @@ bool AccessNotification::takeActionOnItem(const std::string& actionXml) {
         return openSharedItem(__func__);
     }
     if (click->itemIndex == kPersonLink || click->itemIndex == kAvatarLink) {
-        return openGalvoroPage(_notificationUserURL);
+        return openGalvoroPage(_notificationUser.profileUrl);
     }
     return true;
 }

@@ -75,7 +75,7 @@ JsonFields FolderCollabNotificationAssetComment::payloadFields() {
 }
 
 bool FolderCollabNotificationAssetComment::generateNotificationMessageString() {
-    setMessages(kTexts, personHtml(), htmlLink(kItemLink, _notificationFolderName.html()));
+    setMessages(kTexts, _notificationUser.htmlName(), htmlLink(kItemLink, _notificationFolderName.html()));
     getModifiedLocString(m_osTrayMessage, hasCloudId() ? "{3}" : "{2}", _notificationComment.raw);
     m_osTrayTitle = localized(TitleFolderAssetComment);
     return true;
@@ -129,7 +129,7 @@ bool FolderCollabNotificationAssetComment::takeActionOnItem(const std::string& a
     if (!click || !click->itemIndex) {
         return false;
     }
-    return click->itemIndex == kAvatarLink ? openGalvoroPage(_notificationUserURL) : openFilePage();
+    return click->itemIndex == kAvatarLink ? openGalvoroPage(_notificationUser.profileUrl) : openFilePage();
 }
 
 bool FolderCollabNotificationAssetComment::openFilePage() const {

@@ -59,7 +59,7 @@ bool InvitationReceived::generateNotificationMessageString() {
     const SharingTexts& texts = _notificationRecipientRole == "viewer"   ? kind().viewer
                                 : _notificationRecipientRole == "editor" ? kind().editor
                                                                          : kind().anyOtherRole;
-    setMessages(texts, linkIfAny(_notificationUserURL, kInviterLink, personHtml()),
+    setMessages(texts, linkIfAny(_notificationUser.profileUrl, kInviterLink, _notificationUser.htmlName()),
                 localized(Quotes, {_notificationFolderName.html()}));
     m_osTrayTitle = localized(family().trayTitle);
     return true;
@@ -130,7 +130,7 @@ void InvitationReceived::openItem() {
 }
 
 bool InvitationReceived::openInviter() {
-    if (!openGalvoroPage(_notificationUserURL)) {
+    if (!openGalvoroPage(_notificationUser.profileUrl)) {
         return false;
     }
     report(InvitationAction::Other);

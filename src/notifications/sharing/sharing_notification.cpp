@@ -31,11 +31,9 @@ JsonFields SharingNotification::payloadFields() {
         _notificationFolderURL = url;
         onItemURLRead();
     };
-    return {
-        {".user.firstName", &_notificationUserFirstName.raw}, {".user.lastName", &_notificationUserLastName.raw},
-        {".user.avatar", &_notificationUserAvatar},           {".user.url", &_notificationUserURL},
-        {itemPath() + ".name", &_notificationFolderName.raw}, {itemPath() + ".url", readItemURL},
-    };
+    JsonFields fields = {{itemPath() + ".name", &_notificationFolderName.raw}, {itemPath() + ".url", readItemURL}};
+    _notificationUser.addFields(fields);
+    return fields;
 }
 
 void SharingNotification::logItemURL(const char* component) const {
@@ -48,13 +46,8 @@ DisplayName SharingNotification::organisation() const {
     return {GlobalContext::GetInstance()->m_userSettings.cloud(_notificationCloudID).name};
 }
 
-std::string SharingNotification::personHtml() const {
-    return localized(DisplayText::FullName, {_notificationUserFirstName.html(), _notificationUserLastName.html()});
-}
-
 void SharingNotification::setMessages(const SharingTexts& texts, const std::string& person, const std::string& item) {
-    const std::string plainPerson =
-        localized(DisplayText::FullName, {_notificationUserFirstName.raw, _notificationUserLastName.raw});
+    const std::string plainPerson = _notificationUser.plainName();
     if (hasCloudId()) {
         const DisplayName cloud = organisation();
         m_messageHTML = localized(texts.enterpriseView, {person, item, cloud.html()});
@@ -70,7 +63,7 @@ std::string SharingNotification::linkIfAny(const std::string& url, const std::st
 }
 
 void SharingNotification::addMarkupBeforeMessage(TavikUtils::XMLElement notification) const {
-    notification.add("avatarIcon", _notificationUserAvatar);
+    notification.add("avatarIcon", _notificationUser.avatar);
 }
 
 bool SharingNotification::openSharedItem(const char* operation) const {

@@ -9,6 +9,7 @@
 #include "notifications/core/display_name.h"
 #include "notifications/core/json_payload.h"
 #include "notifications/core/notification_base.h"
+#include "notifications/core/person.h"
 #include "notifications/sharing/sharing_family.h"
 #include "strings/display_text.h"
 
@@ -41,7 +42,6 @@ protected:
     bool hasEnterpriseType() const { return m_type == family().enterpriseType; }
     bool hasCloudId() const { return !_notificationCloudID.empty(); }
     DisplayName organisation() const;
-    std::string personHtml() const;
     // Sets the message HTML and the toast's message. The last two arguments are HTML.
     void setMessages(const SharingTexts& texts, const std::string& person, const std::string& item);
     // `html` as a link, unless there is no `url` for a click to open.
@@ -57,10 +57,7 @@ protected:
     // The id of the item's link in a timeline entry.
     static constexpr const char* kItemLink = "0";
 
-    std::string _notificationUserAvatar;
-    DisplayName _notificationUserFirstName;
-    DisplayName _notificationUserLastName;
-    std::string _notificationUserURL;
+    Person _notificationUser;
     DisplayName _notificationFolderName;  // of the item, be it a folder, a library or a file
     std::string _notificationFolderURL;
     std::string _notificationCloudID;
