@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "platform/file_descriptor.h"
-#include "utils/file_utils_log.h"
+#include "utils/files/file_utils_log.h"
 #include "utils/string_encodings.h"
 #include "utils/utf8.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "utils/abstract_logger.h"
-#include "utils/folder_utils.h"
+#include "utils/files/folder_utils.h"
+#include "utils/files/well_known_folders.h"
 #include "utils/path_utils.h"
-#include "utils/well_known_folders.h"
 
 namespace TavikUtils::FileUtils {
 

@@ -4,8 +4,8 @@
 
 #include "platform/desktop.h"
 #include "platform/launcher.h"
-#include "utils/bundle_utils.h"
 #include "utils/file_utils.h"
+#include "utils/files/bundle_utils.h"
 #include "utils/log.h"
 #include "utils/process_utils.h"
 

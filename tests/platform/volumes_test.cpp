@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/temp_dir.h"
-#include "utils/volume_utils.h"
+#include "utils/files/volume_utils.h"
 
 namespace platform {
 namespace {

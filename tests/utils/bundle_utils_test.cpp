@@ -1,4 +1,4 @@
-#include "utils/bundle_utils.h"
+#include "utils/files/bundle_utils.h"
 
 #include <cstdint>
 #include <cstring>

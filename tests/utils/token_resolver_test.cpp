@@ -1,4 +1,4 @@
-#include "utils/token_resolver.h"
+#include "utils/files/token_resolver.h"
 
 #include <gtest/gtest.h>
 

@@ -249,8 +249,8 @@ TEST(XMLParser, SeparateParsersWorkAtOnce) {
             for (int i = 0; i < 1500; ++i) {
                 const std::string name = "n" + std::to_string(i);
                 XMLParser parser;
-                ASSERT_TRUE(parser.initWithXMLString("<a><" + name + ">" + name + "</" + name + "></a>"));
-                ASSERT_EQ(parser.value("/a/" + name), name);
+                ASSERT_TRUE(parser.initWithXMLString("<a><" + name + " k='v'/></a>"));
+                ASSERT_EQ(parser.value("/a/" + name + "/@k"), "v");
             }
         });
     }

@@ -15,6 +15,7 @@ std::atomic<bool> slowLookupsMayEnd = false;
 }  // namespace
 
 // Takes the system's place for libcurl, so that no question about a made-up name leaves the machine.
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name): the C library's own names are reserved
 extern "C" [[gnu::visibility("default")]] int getaddrinfo(const char* name, const char* service, const addrinfo* hints,
                                                           addrinfo** result) {
     const std::string_view host = name != nullptr ? name : "";

@@ -1,9 +1,9 @@
-#include "utils/volume_utils.h"
+#include "utils/files/volume_utils.h"
 
 #include <filesystem>
 
 #include "platform/volumes.h"
-#include "utils/file_utils_log.h"
+#include "utils/files/file_utils_log.h"
 #include "utils/path_utils.h"
 
 namespace TavikUtils::FileUtils {

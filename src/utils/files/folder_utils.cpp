@@ -1,4 +1,4 @@
-#include "utils/folder_utils.h"
+#include "utils/files/folder_utils.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include "platform/desktop.h"
 #include "platform/folders.h"
 #include "utils/file_utils.h"
-#include "utils/file_utils_log.h"
+#include "utils/files/file_utils_log.h"
 
 namespace TavikUtils::FileUtils {
 namespace {

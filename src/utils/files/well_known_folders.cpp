@@ -1,4 +1,4 @@
-#include "utils/well_known_folders.h"
+#include "utils/files/well_known_folders.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 
 #include "platform/folders.h"
 #include "platform/processes.h"
-#include "utils/folder_utils.h"
+#include "utils/files/folder_utils.h"
 #include "utils/path_utils.h"
 
 namespace TavikUtils::FileUtils {

@@ -4,7 +4,7 @@
 
 #include "platform/folders.h"
 #include "utils/file_utils.h"
-#include "utils/file_utils_log.h"
+#include "utils/files/file_utils_log.h"
 
 namespace TavikUtils::FileUtils {
 namespace {

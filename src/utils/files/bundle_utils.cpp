@@ -1,4 +1,4 @@
-#include "utils/bundle_utils.h"
+#include "utils/files/bundle_utils.h"
 
 #include <fcntl.h>
 
@@ -9,7 +9,7 @@
 
 #include "platform/file_descriptor.h"
 #include "utils/file_utils.h"
-#include "utils/file_utils_log.h"
+#include "utils/files/file_utils_log.h"
 #include "utils/xml_parser.h"
 
 namespace TavikUtils::FileUtils {
