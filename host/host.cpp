@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <syncstream>
 #include <utility>
 
 namespace host {
@@ -21,6 +22,10 @@ std::string argumentsXml(const StartOptions& options) {
                     Element("appletInstanceID", applet::kModuleInstance), Element("appletDIR", options.appletFolder),
                     Element("isHighDPI", options.highDpi ? "true" : "false")})
         .toString();
+}
+
+auto printerTo(std::ostream& out) {
+    return [&out](const auto& entry) { std::osyncstream(out) << entry << '\n'; };
 }
 
 }  // namespace
@@ -126,6 +131,16 @@ void Host::clearRecords() {
     appsPanel.actions.clear();
     web.requests.clear();
     engine.requests.clear();
+}
+
+void Host::traceMessages(std::ostream& out) {
+    messages.setListener(printerTo(out));
+    link.sent.setListener(printerTo(out));
+    web.requests.setListener(printerTo(out));
+}
+
+void Host::traceLog(std::ostream& out) {
+    log.setListener(printerTo(out));
 }
 
 // The journal of all messages comes last, so that whoever has waited on it finds the party's journal up to date.

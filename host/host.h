@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <optional>
 #include <string>
@@ -74,6 +75,9 @@ public:
     // While recording is off, no message or log line is kept or taken apart; hooks and answers work as before.
     void setRecording(bool bOn) { link.setRecording(bOn); }
     void clearRecords();
+    // From now on, print each message and web request, or each log line, as it is recorded. Secrets are withheld.
+    void traceMessages(std::ostream& out);
+    void traceLog(std::ostream& out);
     // The number of replies that the module has been handed and has not freed.
     int unfreedReplies() const { return m_unfreedReplies; }
 

@@ -20,6 +20,10 @@ void resolve(void* library, const std::string& path, const char* name, Function&
 
 }  // namespace
 
+std::string defaultModulePath() {
+    return std::filesystem::read_symlink("/proc/self/exe").replace_filename("RoriZazurOZ.so");
+}
+
 EntryPoints loadModule(const std::string& path) {
     if (!std::filesystem::is_regular_file(path)) {
         throw std::runtime_error("there is no module at " + path);

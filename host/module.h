@@ -15,6 +15,9 @@ struct EntryPoints {
     decltype(&::finalize) finalize = nullptr;
 };
 
+// Where the build puts the module: beside the running program.
+std::string defaultModulePath();
+
 // Loads the module at `path` for the rest of the process. Throws std::runtime_error, saying why, if it cannot.
 EntryPoints loadModule(const std::string& path);
 

@@ -57,6 +57,24 @@ Xml::Xml(std::string_view text) {
     }
 }
 
+std::string Xml::firstFlaw(std::string_view text) {
+    std::string flaw = text.empty() ? "1: The document is empty" : "";
+    xmlSetStructuredErrorFunc(&flaw, [](void* context, auto* error) {  // for this thread only
+        std::string& first = *static_cast<std::string*>(context);
+        if (first.empty() && error->level == XML_ERR_FATAL) {
+            const std::string message = error->message;
+            first = std::to_string(error->line) + ": " + message.substr(0, message.find('\n'));
+        }
+    });
+    const Xml parsed(text);
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    return flaw;
+}
+
+long Xml::line() const {
+    return xmlGetLineNo(m_node.get());
+}
+
 std::string Xml::name() const {
     return m_node ? fromLibrary(m_node->name) : "";
 }

@@ -19,8 +19,13 @@ public:
     // The root element of `text`; an empty node, in which no path finds anything, when that is not well-formed.
     explicit Xml(std::string_view text);
 
+    // "LINE: WHAT" for the first thing that keeps `text` from being well-formed; empty if nothing does.
+    static std::string firstFlaw(std::string_view text);
+
     explicit operator bool() const { return m_node != nullptr; }
     std::string name() const;
+    // The line of the document on which the element's start tag ends.
+    long line() const;
     std::vector<std::string> childNames() const;
     std::string toString() const;
 

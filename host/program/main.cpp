@@ -1,4 +1,4 @@
-// home-host: runs the module in the stand-in host.
+// home-host: plays one visit to the Home panel in the stand-in host.
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,20 +9,38 @@
 #include <string_view>
 
 #include "host/host.h"
+#include "host/program/visit.h"
+#include "host/samples.h"
+#include "host/scratch_home.h"
 
 namespace {
 
 constexpr int kUsageError = 2;
-constexpr std::string_view kUsage = R"(Usage: home-host [--module FILE]
+constexpr std::string_view kUsage = R"(Usage: home-host [--module FILE] [--samples FOLDER] [--messages] [--log]
 
-Runs the Home panel module in a stand-in for its container.
+Loads the Home panel module into a stand-in for its container, plays one whole
+visit from sample files, and prints what the user would see. The module gets a
+temporary home folder and a web service on the loopback interface.
 
-  --module FILE  the module to load (default: RoriZazurOZ.so beside this program)
-  --help         show this text
+  --module FILE     the module to load (default: RoriZazurOZ.so beside this program)
+  --samples FOLDER  the sample files to play (default: host/samples in the sources)
+  --messages        also show each raw message and web request
+  --log             also show the module's log
+  --help            show this text
+
+Whatever carries a token or a password is masked.
+Exit status: 0 if every step happened, 1 if not, 2 for a wrong command line.
 )";
 
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 struct Options {
-    std::string module = std::filesystem::read_symlink("/proc/self/exe").replace_filename("RoriZazurOZ.so");
+    std::string module = host::defaultModulePath();
+    std::filesystem::path samples = host::Samples::defaultFolder();
+    bool messages = false;
+    bool log = false;
     bool help = false;
 };
 
@@ -30,32 +48,41 @@ Options parseOptions(std::span<char*> arguments) {
     Options options;
     for (auto argument = arguments.begin(); argument != arguments.end(); ++argument) {
         const std::string name = *argument;
-        if (name == "--help") {
+        const auto value = [&](const char* what) {
+            if (++argument == arguments.end()) {
+                throw UsageError(name + " needs " + what);
+            }
+            return *argument;
+        };
+        if (name == "--module") {
+            options.module = value("a file");
+        } else if (name == "--samples") {
+            options.samples = value("a folder");
+        } else if (name == "--messages") {
+            options.messages = true;
+        } else if (name == "--log") {
+            options.log = true;
+        } else if (name == "--help") {
             options.help = true;
-        } else if (name != "--module") {
-            throw std::invalid_argument("unknown option " + name);
-        } else if (++argument == arguments.end()) {
-            throw std::invalid_argument(name + " needs a file");
         } else {
-            options.module = *argument;
+            throw UsageError("unknown option " + name);
         }
     }
     return options;
 }
 
 void run(const Options& options) {
+    const host::ScratchHome home;
     host::Host host;
     host.exportSettings();
-    host.start(host::loadModule(options.module));
-    std::cout << "initialised " << options.module << '\n';
-
-    host.container.signIn();
-    std::cout << "signed in as " << host::kUserId << '\n';
-
-    if (!host.stop()) {
-        throw host::Missing("the module's finalisation");
+    const host::Samples samples = host::Samples::load(options.samples, host.web.url());
+    if (options.messages) {
+        host.traceMessages(std::cout);
     }
-    std::cout << "finalised after " << host.messages.count() << " messages from the module\n";
+    if (options.log) {
+        host.traceLog(std::cout);
+    }
+    host::playVisit(host, host::loadModule(options.module), samples, std::cout);
 }
 
 }  // namespace
@@ -69,11 +96,11 @@ int main(int argc, char** argv) {
             run(options);
         }
         return EXIT_SUCCESS;
-    } catch (const std::invalid_argument& error) {
+    } catch (const UsageError& error) {
         std::cerr << "home-host: " << error.what() << "\n\n" << kUsage;
         return kUsageError;
     } catch (const std::exception& error) {
-        std::cerr << "home-host: " << error.what() << '\n';
+        std::cerr << "home-host: " << host::printable(error.what()) << '\n';
         return EXIT_FAILURE;
     }
 }

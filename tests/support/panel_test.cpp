@@ -5,53 +5,23 @@
 #include <iostream>
 #include <iterator>
 #include <sstream>
-#include <syncstream>
 #include <utility>
 
+#include "host/scratch_home.h"
 #include "support/eventually.h"
 
 namespace support {
-namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kOpenedFile = "opened.txt";
-
-void installFakeOpener(const TempDir& home) {
-    const std::string script = home / "bin/xdg-open";
-    writeFile(script, "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + home / kOpenedFile + "'\n");
-    fs::permissions(script, fs::perms::owner_all);
-    const char* path = std::getenv("PATH");
-    setenv("PATH", (home / "bin" + ':' + (path != nullptr ? path : "/usr/bin:/bin")).c_str(), 1);
-}
-
-void isolateUser(const TempDir& home) {
-    setenv("HOME", home.path().c_str(), 1);
-    setenv("LANG", "en_US.UTF-8", 1);
-    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-                             "XDG_STATE_HOME"}) {
-        unsetenv(name);
-    }
-}
-
-void trace(host::Host& host) {
-    const auto print = [](const auto& entry) { std::osyncstream(std::cerr) << entry << '\n'; };
-    host.messages.setListener(print);
-    host.link.sent.setListener(print);
-    host.log.setListener(print);
-    host.web.requests.setListener(print);
-}
-
-}  // namespace
 
 PanelTest::PanelTest() {
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // a mere fork would lose the host's threads
     setenv("TMPDIR", home.path().c_str(), 1);        // takes in what the child of a death test leaves behind
-    isolateUser(home);
-    installFakeOpener(home);
+    host::isolateUser(home.path());
     host.exportSettings();
     if (std::getenv("HOME_TEST_TRACE") != nullptr) {
-        trace(host);
+        host.traceMessages(std::cerr);
+        host.traceLog(std::cerr);
     }
 }
 
@@ -97,7 +67,7 @@ host::EntryPoints PanelTest::entryPoints() {
 
 std::vector<std::string> PanelTest::opened() const {
     std::vector<std::string> runs;
-    std::istringstream notes(readFile(home / kOpenedFile));
+    std::istringstream notes(readFile(home / host::kOpenedFile));
     for (std::string line; std::getline(notes, line) && !notes.eof();) {
         runs.push_back(line);
     }
