@@ -23,7 +23,7 @@ using enum DisplayText;
 constexpr TrayGroup kTrayGroups[] = {
     {subtypes::kUpdateAvailable, std::nullopt, AppUpdatesAvailableMultiple},
     {subtypes::kNewAppAvailable, std::nullopt, AppUpdatesAvailableMultiple},
-    {"GalvoroInvites", GalvoroInvitesMultipleTitle, GalvoroInvitesMultiple},
+    {groups::kPortfolioInvites, GalvoroInvitesMultipleTitle, GalvoroInvitesMultiple},
     {subtypes::kProjectAppreciated, GalvoroAppreciationsMultipleTitle, GalvoroAppreciationsMultiple},
     {subtypes::kProjectComment, GalvoroProjectCommentsMultipleTitle, GalvoroProjectCommentsMultiple},
     {subtypes::kWipComment, GalvoroWipCommentsMultipleTitle, GalvoroWipCommentsMultiple},
@@ -31,7 +31,7 @@ constexpr TrayGroup kTrayGroups[] = {
     {subtypes::kUserFollower, GalvoroFollowersMultipleTitle, GalvoroFollowersMultiple},
     {subtypes::kAssetComment, FolderAssetCommentMultipleTitle, FolderAssetCommentMultiple},
     {subtypes::kSharingInvite, FolderInvitationsMultipleTitle, FolderInvitationsMultiple},
-    {"DesignLibraryInvites", LibraryInvitationsMultipleTitle, LibraryInvitationsMultiple},
+    {groups::kLibraryInvites, LibraryInvitationsMultipleTitle, LibraryInvitationsMultiple},
 };
 
 }  // namespace

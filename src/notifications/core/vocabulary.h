@@ -64,6 +64,12 @@ inline constexpr const char* kServerTime = "vosk.serverTimestamp";
 inline constexpr const char* kShowUpdatesAndRequests = "vosk.home.BL.Notifications.ShowUpdatesAndRequestsView";
 }  // namespace channels
 
+// The keys under which toasts are merged, where that is not the sub-type.
+namespace groups {
+inline constexpr const char* kPortfolioInvites = "GalvoroInvites";
+inline constexpr const char* kLibraryInvites = "DesignLibraryInvites";
+}  // namespace groups
+
 // The context of a toast whose click must not raise the container's window.
 inline constexpr const char* kRestrictPopup = "RestrictPopup";
 

@@ -10,7 +10,7 @@ namespace RoriZazurOZ {
 
 class GalvoroInvitation : public Invitation<GalvoroNotificationBase> {
 public:
-    std::string getOSTrayGroupKey() const override { return "GalvoroInvites"; }
+    std::string getOSTrayGroupKey() const override { return groups::kPortfolioInvites; }
 
 protected:
     explicit GalvoroInvitation(const PortfolioKind& kind) : Invitation(kind) {}

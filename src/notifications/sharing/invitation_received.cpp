@@ -29,7 +29,7 @@ constexpr InvitationKind kLibraryInvitation{
     .logName = "library collab",
     .feedType = "DesignLibraryInvite",
     .requestType = "DesignLibrary_ReqOrInvite",
-    .trayGroupKey = "DesignLibraryInvites",
+    .trayGroupKey = groups::kLibraryInvites,
     .viewer = {LibraryInviteViewer, TrayLibraryInviteViewer, LibraryInviteEnterpriseViewer,
                TrayLibraryInviteEnterpriseViewer},
     .editor = {LibraryInviteEditor, TrayLibraryInviteEditor, LibraryInviteEnterpriseEditor,
