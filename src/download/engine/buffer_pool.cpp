@@ -2,12 +2,18 @@
 
 #include <sys/mman.h>
 
+#include <chrono>
 #include <mutex>
 
 #include "download/engine/engine_log.h"
 
 namespace brakk {
 namespace {
+
+// Past this much, a reader first gives the writer a moment to free a buffer. A disk that nearly keeps up is then
+// served from warm memory, and only a really slow one makes the pool grow to its limit.
+constexpr std::size_t kGrowFreelyUpTo = std::size_t{24} << 20;
+constexpr std::chrono::milliseconds kWaitBeforeGrowing{50};
 
 // Mapped, so that the memory really leaves the host's process afterwards, and in huge pages where the system offers
 // them: on a fast link, faulting small pages in takes longer than the transfer.
@@ -40,6 +46,7 @@ void BufferPool::trim() {
 
 Buffer BufferPool::acquire(const std::stop_token& stop) {
     std::unique_lock lock(m_mutex);
+    m_released.wait_for(lock, stop, kWaitBeforeGrowing, [this] { return !m_free.empty() || m_held < kGrowFreelyUpTo; });
     return m_released.wait(lock, stop, [this] { return m_held < m_limit; }) ? take(lock) : nullptr;
 }
 
