@@ -1,10 +1,12 @@
 // The road of a notification from the engine to the view, the dock and the tray, through the module's exports.
 #include "notifications/core/vocabulary.h"
 #include "support/panel_test.h"
+#include "support/samples.h"
 
 namespace RoriZazurOZ {
 namespace {
 
+using namespace samples;
 using host::Notification;
 using host::Toast;
 using host::ViewItem;
@@ -12,27 +14,6 @@ using ::testing::_;
 using ::testing::ElementsAre;
 using ::testing::FieldsAre;
 using ::testing::IsEmpty;
-
-Notification fromAda(const std::string& id, const char* subType, int64_t timestamp = 0,
-                     const std::string& comment = {}) {
-    return {.id = id,
-            .type = types::kPortfolio,
-            .subType = subType,
-            .payload = R"({"user": {"firstName": "Ada", "lastName": "L"}, "project": {"name": "Dawn"}, "comment": ")" +
-                       comment + R"("})",
-            .timestamp = timestamp};
-}
-
-Notification follower(const std::string& id, int64_t timestamp = 0) {
-    return fromAda(id, subtypes::kUserFollower, timestamp);
-}
-
-// The product is the update's context too.
-Notification app(const std::string& id, const char* subType, const std::string& product) {
-    using host::Element;
-    const Element payload("product", {Element("productName", product), Element("updateContext", product)});
-    return {.id = id, .type = types::kApps, .subType = subType, .payload = payload.toString()};
-}
 
 class Worker : public support::PanelTest {
 protected:
@@ -51,7 +32,7 @@ protected:
 TEST_F(Worker, ASignalLeadsToOneTimelineMessageOldestFirstWithoutASwitchedOffCategory) {
     host.preferences.setShowSwitch("apps.general.showTimelineNotifications", false);
     const int64_t now = host::ago({});
-    host.engine.publish({follower("middle", now - 2000), app("hidden", subtypes::kAppInstalled, "Paint"),
+    host.engine.publish({follower("middle", now - 2000), appUpdate("hidden", "Paint", subtypes::kAppInstalled),
                          follower("newest", now - 1000), follower("oldest", now - 3000)});
     host.settle();
 
@@ -114,28 +95,28 @@ TEST_F(Worker, ToastsOfOneKindMergeWithinABatchAndALoneOneKeepsItsText) {
     const std::vector<Toast> toasts = host.tray.toasts.all();
     ASSERT_EQ(toasts.size(), 4);
     EXPECT_THAT(host::Xml(toasts[0].clickBody).texts("actionMessage/id | context"), ElementsAre("j", ""));
-    EXPECT_EQ(toasts[1].message, R"(Ada L commented on Dawn: "use {0} here")");
+    EXPECT_EQ(toasts[1].message, R"(Ada King commented on Dawn: "use {0} here")");
     EXPECT_THAT(toasts[2], FieldsAre("New Followers on Galvoro", "You have 3 new followers of your work",
                                      "timelineViewOSTrayAction",
                                      "<data><actionMessage><id>f&lt;3&gt;&amp;</id></actionMessage></data>"));
     EXPECT_EQ(host.tray.click(toasts[2]), "Success");
-    EXPECT_THAT(toasts[3], FieldsAre("New Follower on Galvoro", "Ada L started following your work", _, _));
+    EXPECT_THAT(toasts[3], FieldsAre("New Follower on Galvoro", "Ada King started following your work", _, _));
 }
 
 TEST_F(Worker, AppUpdatesWaitForTheAnnouncedNumberAndNeverReachTheView) {
-    deliver({app("u1", subtypes::kUpdateAvailable, "Paint")});
+    deliver({appUpdate("u1", "Paint")});
     host.appsPanel.announceUpdates(2);
-    deliver({app("u2", subtypes::kUpdateAvailable, "Paint")});
+    deliver({appUpdate("u2", "Paint")});
     EXPECT_THAT(host.tray.toasts.all(), IsEmpty());
 
-    deliver({app("u3", subtypes::kUpdateAvailable, "Draw")});
+    deliver({appUpdate("u3", "Draw")});
     ASSERT_THAT(host.tray.toasts.all(),
                 ElementsAre(FieldsAre("", "You have 2 App updates available", "updateRequestViewOSTrayAction", _)));
     EXPECT_EQ(host.tray.toasts.last().id(), "Draw");
 
     host.appsPanel.announceUpdates(1);
-    deliver({app("u4", subtypes::kUpdateAvailable, "Film")});
-    EXPECT_EQ(host.tray.toasts.last().message, "Update available for Film");
+    deliver({appUpdate("u4", "Film")});
+    EXPECT_EQ(host.tray.toasts.last().message, "Update available for Sketch");
     EXPECT_FALSE(host.view.requests.has());
     EXPECT_FALSE(host.view.headers.has());
 }

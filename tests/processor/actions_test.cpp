@@ -10,14 +10,7 @@ using host::Header;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Pair;
-
-host::Notification appOffer(const std::string& context, const char* subType = "UPDATES_AVAILABLE_NOTIFICATIONS") {
-    return {.id = "about-" + context,
-            .type = "APPS_NOTIFICATIONS",
-            .subType = subType,
-            .payload = "<product><productName>Sketchpad</productName><updateContext>" + context +
-                       "</updateContext></product>"};
-}
+namespace subtypes = RoriZazurOZ::subtypes;
 
 class Actions : public ProcessorTest {
 protected:
@@ -39,7 +32,7 @@ protected:
 
 TEST_F(Actions, AToastRaisesTheWindowUnlessItsContextForbidsIt) {
     openPanel();
-    host.engine.publish({entry("plain"), entry("quiet", R"("clickAction": "openURL")")});
+    host.engine.publish({entryWithToast("plain"), entryWithToast("quiet", R"("clickAction": "openURL")")});
     host.settle();
 
     EXPECT_EQ(host.tray.click(host.tray.toasts.last("quiet")), kSuccess);
@@ -58,7 +51,7 @@ TEST_F(Actions, AToastRaisesTheWindowUnlessItsContextForbidsIt) {
 TEST_F(Actions, AToastClickedWhileTheViewIsClosedChoosesWhatItOpensNext) {
     openPanel();
     host.appsPanel.announceUpdates(1);
-    host.engine.deliver({entry("e1"), invitation("i1"), appOffer("u1")});
+    host.engine.deliver({entryWithToast("e1"), invitation("i1"), appUpdate("about-u1", "u1")});
     host.settle();
     const auto toastOf = [&](const std::string& id) {
         return host.tray.toasts.last([&](const host::Toast& toast) { return toast.id() == id; });
@@ -82,7 +75,7 @@ TEST_F(Actions, AToastClickedWhileTheViewIsClosedChoosesWhatItOpensNext) {
 
 TEST_F(Actions, HeaderAndBadgeFollowTheInvitations) {
     constexpr int kSenderLink = 3;
-    host.engine.store({invitation("i1"), invitation("i2")});
+    host.engine.store({fromAda("i1", subtypes::kCoOwnProjectInvite), invitation("i2")});
     openPanel();
     host.clearRecords();
 
@@ -123,9 +116,9 @@ TEST_F(Actions, AFailedAnswerIsReportedAsItsFlagsAsk) {
     params.resize(7);
     EXPECT_THAT(params,
                 ElementsAre(Pair("Product_ID", "UC"), Pair("VOSK_NotificationType", "RequestForAction"),
-                            Pair("VOSK_newsFeed_type", "GalvoroCoOwnProjectInvite"), Pair("Error_Type", "RequestError"),
+                            Pair("VOSK_newsFeed_type", "FolderCollaborationInvite"), Pair("Error_Type", "RequestError"),
                             Pair("Error_Code", "500"), Pair("Error_Subcode", "error,Request failed"),
-                            Pair("VOSK_CollabType", "Galvoro_ReqOrInvite")));
+                            Pair("VOSK_CollabType", "QIX_Invites")));
 
     EXPECT_EQ(host.view.reportFailure("gone<&>", 404), kSuccess);
     EXPECT_THAT(effects(), ElementsAre("ShowTrayNotification"));
@@ -142,8 +135,8 @@ TEST_F(Actions, AnnouncedAppsAreCountedTogetherAndInstalledByKind) {
         host.core.changeProperty("productsAppListChanged", host::Element("updatesAvailableRequest").with("count", "9")),
         kSuccess);
     EXPECT_EQ(host.core.changeProperty("UpdatesRequestDone", host::Element("updatesAvailableRequest")), kSuccess);
-    host.engine.deliver({appOffer("update")});
-    host.engine.deliver({appOffer("new-app", "NEWAPP_AVAILABLE_NOTIFICATIONS")});
+    host.engine.deliver({appUpdate("n1", "update")});
+    host.engine.deliver({appUpdate("n2", "new-app", subtypes::kNewAppAvailable)});
     host.settle();
     EXPECT_THAT(host.tray.toasts.each(&host::Toast::message), ElementsAre("You have 2 App updates available"));
 

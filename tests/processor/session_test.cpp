@@ -116,7 +116,7 @@ TEST_F(Session, NothingReachesAViewThatHasQuit) {
     EXPECT_EQ(host.view.quit(), "0");
     host.clearRecords();
 
-    host.engine.publish({entry("e1"), invitation("i1")});
+    host.engine.publish({entryWithToast("e1"), invitation("i1")});
     host.settle();
     host.view.scroll();
     host.view.visitPanel("FilesPanel_BL");

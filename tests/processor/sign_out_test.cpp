@@ -36,7 +36,7 @@ protected:
     void expectTheNextUserToSeeOnlyTheirOwn() {
         host.engine.waitUntilIdle();
         host.engine.clear();
-        host.engine.store({entry("own-entry"), invitation("own-invitation")});
+        host.engine.store({entryWithToast("own-entry"), invitation("own-invitation")});
         host.container.setUser("user-2", "second-token");
         host.clearRecords();
 
@@ -54,7 +54,7 @@ TEST_F(SignOut, DuringAFloodLeavesNothingBehind) {
     ASSERT_TRUE(std::filesystem::is_directory(downloadFolder()));
     {
         const auto signals = repeat([&](const std::string& n) {
-            host.engine.publish({entry("e" + n), invitation("i" + n)});
+            host.engine.publish({entryWithToast("e" + n), invitation("i" + n)});
         });
         const auto pages = repeat([&](const std::string& n) {
             host.engine.deliver({assetComment("first" + n)}, channel::kTimelinePage);
@@ -76,7 +76,7 @@ TEST_F(SignOut, BeforeTheViewWasEverReadyKeepsLateDataFromTheNextUser) {
     start();
     host.container.signIn();
     host.container.signOut();
-    host.engine.deliver({entry("late-entry"), invitation("late-invitation")});
+    host.engine.deliver({entryWithToast("late-entry"), invitation("late-invitation")});
     expectTheNextUserToSeeOnlyTheirOwn();
 }
 
@@ -125,11 +125,11 @@ TEST_F(SignOut, WaitsForALoadOnAnotherThreadAndThenEndsIt) {
 }
 
 TEST_F(SignOut, MixesWithSignInDataAndClicksOnManyThreads) {
-    host.engine.store({entry("e0"), invitation("i0")});
+    host.engine.store({entryWithToast("e0"), invitation("i0")});
     openPanel();
     {
         const auto data = repeat([&](const std::string& n) {
-            host.engine.publish({entry("e" + n), invitation("i" + n)});
+            host.engine.publish({entryWithToast("e" + n), invitation("i" + n)});
             host.engine.deliver({assetComment("c" + n)}, channel::kTimelinePage);
             host.engine.sendServerTime(host::ago({}));
             host.appsPanel.announceUpdates(1);

@@ -1,7 +1,7 @@
 #include <cstdlib>
 
-#include "notifications/core/samples.h"
 #include "support/panel_test.h"
+#include "support/samples.h"
 
 namespace {
 

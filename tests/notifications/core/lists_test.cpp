@@ -4,8 +4,8 @@
 
 #include "context/global_context.h"
 #include "notifications/core/notifications_manager.h"
-#include "notifications/core/samples.h"
 #include "support/linked_panel_test.h"
+#include "support/samples.h"
 
 namespace RoriZazurOZ {
 namespace {

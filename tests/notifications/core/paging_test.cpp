@@ -2,9 +2,9 @@
 #include <chrono>
 #include <functional>
 
-#include "notifications/core/samples.h"
 #include "platform/clock.h"
 #include "support/linked_panel_test.h"
+#include "support/samples.h"
 
 namespace {
 

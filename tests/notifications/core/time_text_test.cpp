@@ -7,9 +7,9 @@
 #include "context/global_context.h"
 #include "context/view_message.h"
 #include "notifications/core/notifications_manager.h"
-#include "notifications/core/samples.h"
 #include "platform/clock.h"
 #include "support/linked_panel_test.h"
+#include "support/samples.h"
 
 namespace RoriZazurOZ {
 namespace {
