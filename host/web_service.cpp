@@ -216,8 +216,9 @@ std::ostream& operator<<(std::ostream& out, const WebRequest& request) {
 
 }  // namespace host
 
-// The HTTP library is built without the thread sanitizer, which therefore cannot see the guards of its static tables
-// and takes their first use on two threads for a race. The handlers above are still checked.
+// The HTTP library is built without the thread sanitizer, which therefore cannot see the guard of the static set of
+// methods in its request parser, and takes the first use on two threads for a race. This silences only calls that
+// the library itself makes into the C library. The handlers above are still checked, and the module does not link it.
 // NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer's name
 extern "C" [[gnu::visibility("default")]] const char* __tsan_default_suppressions() {
     return "called_from_lib:libcpp-httplib.so\n";

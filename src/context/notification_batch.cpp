@@ -17,8 +17,8 @@ namespace {
 
 // How one filed notification is to be shown.
 struct Presentation {
-    NotificationView view = NotificationView::Timeline;
-    std::optional<std::string> markup;
+    bool inTimeline = false;
+    std::optional<std::string> invitationMarkup;
     std::optional<Toast> toast;
 };
 
@@ -33,15 +33,6 @@ std::vector<NotificationDocument> readNotifications(const std::string& document)
     return notifications;
 }
 
-bool belongsInView(const NotificationBase& notification, NotificationView view) {
-    if (view == NotificationView::Timeline) {
-        return NotificationsUtil::getIfNotificationToBeShownOnUI(notification);
-    }
-    // The show-switches do not hide invitations, and app updates come as toasts only.
-    const NotificationKind* kind = findKind(notification.getType(), notification.getSubType());
-    return kind != nullptr && kind->isInvitation();
-}
-
 Presentation file(NotificationDocument& document, NotificationsManager& manager) {
     const auto lock = manager.lock();
     if (!manager.parseNotification(document)) {
@@ -49,18 +40,23 @@ Presentation file(NotificationDocument& document, NotificationsManager& manager)
     }
     HOME_LOG(Debug, "GlobalContext::WorkerThreadProc. Notification parsed...%s", document.text.c_str());
 
-    Presentation presentation;
     const std::string id = document.id.value_or("");
-    const NotificationBase* notification = manager.getNotificationObject(id);
-    std::string markup;
-    if (notification == nullptr || !manager.getNotificationXML(id, markup, presentation.view)) {
+    NotificationBase* notification = manager.getNotificationObject(id);
+    const NotificationKind* kind =
+        notification != nullptr ? findKind(notification->getType(), notification->getSubType()) : nullptr;
+    if (kind == nullptr) {
         return {};
     }
-    if (belongsInView(*notification, presentation.view)) {
-        presentation.markup = std::move(markup);
+
+    // The show-switches do not hide invitations, and app updates come as toasts only.
+    Presentation presentation;
+    if (kind->list == NotificationView::Timeline) {
+        presentation.inTimeline = NotificationsUtil::getIfNotificationToBeShownOnUI(*notification);
+    } else if (kind->isInvitation() && !notification->getNotificationXML(presentation.invitationMarkup.emplace())) {
+        return {};
     }
     if (NotificationsUtil::getIfNotificationToBeShownOnOSTray(*notification)) {
-        presentation.toast = Toast::of(*notification, id, presentation.view);
+        presentation.toast = Toast::of(*notification, id, kind->list);
     }
     return presentation;
 }
@@ -70,6 +66,21 @@ void showInvitation(const std::string& markup) {
     message.data().child("Notifications").appendDocument(markup);
     message.render();
     refreshHeaderAndBadge({.shown = "Sending header text to vezivavovUI"});
+}
+
+// The markup is taken and sent under one hold of the lock, so a thumbnail is either in it or announced after it.
+void showTimelineEntries(const std::vector<std::string>& ids, NotificationsManager& manager) {
+    ViewMessage message("FreshTimelineNotification");
+    const TavikUtils::XMLElement list = message.data().child("Notifications");
+    const auto lock = manager.lock();
+    bool any = false;
+    for (const std::string& id : ids) {
+        NotificationBase* entry = manager.getNotificationObject(id);
+        any |= entry != nullptr && entry->appendMarkupTo(list);
+    }
+    if (any) {
+        message.render();
+    }
 }
 
 }  // namespace
@@ -83,23 +94,19 @@ bool presentNotificationBatch(const std::string& document, NotificationsManager&
     // Compared as text, which is by time as long as the stamps are of one length.
     std::ranges::stable_sort(notifications, {}, &NotificationDocument::timestamp);
 
-    ViewMessage timeline("FreshTimelineNotification");
-    const auto entries = timeline.data().child("Notifications");
-    bool hasEntries = false;
+    std::vector<std::string> timelineIds;
     for (NotificationDocument& notification : notifications) {
         const Presentation presentation = file(notification, manager);
-        if (presentation.markup && presentation.view == NotificationView::Timeline) {
-            hasEntries |= entries.appendDocument(*presentation.markup);
-        } else if (presentation.markup) {
-            showInvitation(*presentation.markup);
+        if (presentation.inTimeline) {
+            timelineIds.push_back(notification.id.value_or(""));
+        } else if (presentation.invitationMarkup) {
+            showInvitation(*presentation.invitationMarkup);
         }
         if (presentation.toast) {
             toasts.add(*presentation.toast);
         }
     }
-    if (hasEntries) {
-        timeline.render();
-    }
+    showTimelineEntries(timelineIds, manager);
     toasts.showGroups();
     return true;
 }

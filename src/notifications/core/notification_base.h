@@ -83,6 +83,8 @@ protected:
     //   msgHTML [after message] timeString [after time]
     // and the hooks fill the bracketed places.
     bool generateNotificationXML();
+    // Has the markup made afresh when it is next asked for.
+    void discardMarkup() { m_notificationXML.clear(); }
     virtual std::string typeInMarkup() const { return m_type; }
     virtual void addMarkupBeforeScreen(TavikUtils::XMLElement /*notification*/) const {}
     virtual void addMarkupBeforeMessage(TavikUtils::XMLElement /*notification*/) const {}

@@ -83,14 +83,14 @@ void AccessNotification::addMarkupAfterTime(TavikUtils::XMLElement notification)
 
 bool AccessNotification::takeActionOnItem(const std::string& actionXml) {
     reportEvent(feedReadEvent(kind().feedType));
-    const std::optional<ItemAction> click = ItemAction::parse(actionXml);
-    if (!click || !click->itemIndex) {
+    const std::optional<std::string> link = clickedLink(actionXml);
+    if (!link) {
         return false;
     }
-    if (click->itemIndex == kItemLink) {
+    if (link == kItemLink) {
         return openSharedItem(__func__);
     }
-    if (click->itemIndex == kPersonLink || click->itemIndex == kAvatarLink) {
+    if (link == kPersonLink || link == kAvatarLink) {
         return openGalvoroPage(_notificationUser.profileUrl);
     }
     return true;

@@ -8,6 +8,7 @@
 #include "context/view_message.h"
 #include "notifications/core/actions.h"
 #include "notifications/core/notifications_manager.h"
+#include "notifications/core/notifications_util.h"
 #include "notifications/sharing/cloud_pages.h"
 #include "notifications/sharing/thumbnail_download.h"
 #include "notifications/sharing/thumbnail_map.h"
@@ -110,26 +111,38 @@ bool FolderCollabNotificationAssetComment::processJob() {
         return false;
     }
 
-    const auto lock = GlobalContext::GetInstance()->m_notificationsManager->lock();
+    NotificationsManager& manager = *GlobalContext::GetInstance()->m_notificationsManager;
+    const auto lock = manager.lock();
     std::vector<std::string> waiting;
     if (!thumbnails.updateAssetIconPath(m_asset.assetID, *path, waiting)) {
         HOME_LOG(Warn, "Failed to send Update Icon notification for Notification ID: %s", m_notificationId.c_str());
         return false;
     }
-    _notificationAssetIconPath = *path;
+    for (const std::string& id : waiting) {
+        NotificationBase* entry = manager.getNotificationObject(NotificationsUtil::decoded(id));
+        if (auto* comment = dynamic_cast<FolderCollabNotificationAssetComment*>(entry)) {
+            comment->takeThumbnail(*path);
+        }
+    }
     announceThumbnail(waiting, *path);
     return true;
+}
+
+// The announcement serves only entries that the view holds now. One that it gets later needs the path in its markup.
+void FolderCollabNotificationAssetComment::takeThumbnail(const std::string& path) {
+    _notificationAssetIconPath = path;
+    discardMarkup();
 }
 
 // --- Clicks.
 
 bool FolderCollabNotificationAssetComment::takeActionOnItem(const std::string& actionXml) {
     reportEvent(feedReadEvent("FolderCollabAssetComment"));
-    const std::optional<ItemAction> click = ItemAction::parse(actionXml);
-    if (!click || !click->itemIndex) {
+    const std::optional<std::string> link = clickedLink(actionXml);
+    if (!link) {
         return false;
     }
-    return click->itemIndex == kAvatarLink ? openGalvoroPage(_notificationUser.profileUrl) : openFilePage();
+    return link == kAvatarLink ? openGalvoroPage(_notificationUser.profileUrl) : openFilePage();
 }
 
 bool FolderCollabNotificationAssetComment::openFilePage() const {

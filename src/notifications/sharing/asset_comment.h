@@ -1,7 +1,7 @@
 // The timeline entry for a comment on a file in a shared folder.
 //
 // The first comment on a file queues itself on the job pool to fetch the file's thumbnail for all comments on it. The
-// job runs outside the manager's lock and reads only what the parse has fixed; the pool stops before the object dies.
+// job downloads outside the manager's lock, from what the parse has fixed; the pool stops before the object dies.
 #pragma once
 
 #include <string>
@@ -33,11 +33,12 @@ private:
     void addMarkupAfterTime(TavikUtils::XMLElement notification) const override;
 
     bool queueThumbnailJob();
+    void takeThumbnail(const std::string& path);
     bool openFilePage() const;
 
     bool _notificationCommentFound = false;
     DisplayName _notificationComment;
-    std::string _notificationAssetIconPath;  // the markup has it only if it was known at the parse
+    std::string _notificationAssetIconPath;  // empty until the thumbnail is on disk
     AssetReference m_asset;
 };
 

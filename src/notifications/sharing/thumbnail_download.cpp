@@ -35,7 +35,9 @@ std::optional<std::string> mapAssetIDToURI(const AssetReference& asset, const st
     request.path = resolvePath(*mappedID);
 
     TavikUtils::HTTPConnector connector;
-    DovrelUtils::applyProxyCredentials(connector);
+    if (ProxyCredentials proxy; context().m_containerClient->getProxyCredentials(proxy)) {
+        connector.setProxyCredentials(proxy.userName, proxy.password);
+    }
     TavikUtils::HTTPHeaderMap headers;
     std::string body;
     const TavikUtils::HTTPConnectorResponse result =

@@ -71,6 +71,37 @@ TEST_F(Thumbnail, CommentsOnOneFileShareOneDownload) {
     }
 }
 
+TEST_F(Thumbnail, AnEntryThatTheViewGetsAfterTheAnnouncementBringsItsThumbnailAlong) {
+    openSharing();
+    // Toasts precede the timeline's message, so the second one holds the batch up until the download is done.
+    host.web.setFault(WebService::kResolve, host::Fault::StallBeforeReply);
+    host.setHook("ShowTrayNotification", [this](const host::Message&) -> std::optional<std::string> {
+        if (host.messages.count("ShowTrayNotification") == 2) {
+            host.web.release();
+            host.view.messages.waitFor(kAnnouncement);
+        }
+        return std::nullopt;
+    });
+    host.engine.deliver({commentOn("a", "c1"), commentOn("a", "c&2")});
+    const std::string path = pathOf(host.view.messages.waitFor(kAnnouncement));
+    for (const host::ViewItem& entry : host.view.timeline.waitForCount(2)) {
+        EXPECT_EQ(entry.xml.text("payload/projectIcon"), path) << entry.id;
+    }
+}
+
+TEST_F(Thumbnail, AReloadedViewKeepsIt) {
+    openSharing();
+    host.web.setFault(WebService::kResolve, host::Fault::StallBeforeReply);
+    show(commentOn("a", "c1"));
+    host.web.release();
+    const std::string path = pathOf(host.view.messages.waitFor(kAnnouncement));
+
+    host.clearRecords();
+    host.view.init(true);
+    host.view.documentReady();
+    EXPECT_EQ(host.view.timeline.waitFor("c1").xml.text("payload/projectIcon"), path);
+}
+
 TEST_F(Thumbnail, AMalformedCommentDisturbsNoOtherDownload) {
     constexpr size_t kFiles = 20;
     openSharing();
