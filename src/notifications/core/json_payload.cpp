@@ -6,6 +6,7 @@
 #include <sstream>
 #include <utility>
 
+#include "notifications/core/json_members.h"
 #include "notifications/core/json_text.h"
 
 namespace RoriZazurOZ {
@@ -48,7 +49,7 @@ void store(const Json::Value& value, std::vector<std::string>* list) {
 }
 
 void store(const Json::Value& value, std::map<std::string, std::string>* members) {
-    for (const std::string& name : JsonText::memberNames(value)) {
+    for (const std::string& name : JsonMembers::getMemberNames(value)) {
         members->try_emplace(name, textOf(value[name]));
     }
 }
@@ -59,7 +60,7 @@ void store(const Json::Value& value, StyledJson styled) {
 
 // Descends only where some field lies below.
 void walk(const Json::Value& object, const std::string& objectPath, const JsonFields& fields) {
-    for (const std::string& name : JsonText::memberNames(object)) {
+    for (const std::string& name : JsonMembers::getMemberNames(object)) {
         const Json::Value& member = object[name];
         const std::string path = std::string(objectPath).append(".").append(name);
         const std::string below = path + '.';

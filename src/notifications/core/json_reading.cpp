@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <json/reader.h>
 
@@ -123,15 +124,6 @@ std::string normalized(std::string_view text) {
 
 std::optional<Json::Value> read(std::string_view text) {
     return readAsItStands(normalized(text));
-}
-
-std::vector<std::string> memberNames(const Json::Value& value) {
-    if (!value.isObject()) {
-        return {};
-    }
-    std::vector<std::string> names = value.getMemberNames();
-    std::ranges::sort(names, {}, [](const std::string& name) { return StringUtils::ToLower(name); });
-    return names;
 }
 
 }  // namespace RoriZazurOZ::JsonText

@@ -1,9 +1,11 @@
 // The library's writers order members by byte, so the layout is made here and only the scalars are left to them.
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include <json/writer.h>
 
+#include "notifications/core/json_members.h"
 #include "notifications/core/json_text.h"
 #include "utils/text_operations.h"
 
@@ -47,7 +49,7 @@ void write(const Json::Value& value, const std::string& lineStart, std::string& 
     }
 
     const std::string childStart = lineStart + kIndent;
-    const std::vector<std::string> names = memberNames(value);
+    const std::vector<std::string> names = JsonMembers::getMemberNames(value);
     out += value.isObject() ? '{' : '[';
     for (Json::ArrayIndex index = 0; index < value.size(); ++index) {
         out += index > 0 ? ',' + childStart : childStart;
