@@ -158,7 +158,7 @@ void CustomNotification::reportClick(const char* source) const {
                     {"Notification_Action_PVALUE", "click"},
                     {"Notification_Action_Source", source},
                     {"timelineContent", m_content},
-                    {"ostrayMessage", m_toastMessage},
+                    {"ostrayMessage", NotificationsUtil::encoded(m_toastMessage)},
                     {"osTrayAction", m_clickAction}};
     reportEvent(std::move(event));
 }

@@ -90,8 +90,9 @@ TEST_F(Generic, ALinkOfTheEntryOpensDirectlyOrThroughTheLoginService) {
     constexpr const char* kUrl = "https://news.example/a";
     constexpr const char* kLinkId = "aHR0cHM6Ly9uZXdzLmV4YW1wbGUvYQ==";
     openPanel();
-    host.engine.publish({generic("direct", R"({"timeline": {"content": "One", "SSO": "TRUE"}})"),
-                         generic("login", R"({"timeline": {"content": "Two", "SSO": true}})")});
+    host.engine.publish(
+        {generic("direct", R"({"timeline": {"content": "One", "SSO": "TRUE"}, "ostray": {"message": "Q&A"}})"),
+         generic("login", R"({"timeline": {"content": "Two", "SSO": true}})")});
     host.settle();
     host.clearRecords();
 
@@ -105,7 +106,7 @@ TEST_F(Generic, ALinkOfTheEntryOpensDirectlyOrThroughTheLoginService) {
     EXPECT_THAT(host.analytics.events.each(&host::Event::code), ElementsAre("VOSK_HOME_FEED_READ", kClickEvent));
     EXPECT_THAT(host.analytics.events.last().params,
                 IsSupersetOf({Pair("User GUID", host::kUserId), Pair("Notification_Action_Source", "HOME_PANEL"),
-                              Pair("timelineContent", "One")}));
+                              Pair("timelineContent", "One"), Pair("ostrayMessage", "Q&amp;A")}));
 
     EXPECT_EQ(host.view.click("login", kLinkId), "Success");
     EXPECT_THAT(host.container.jumps.all(), ElementsAre(FieldsAre(kUrl, "WjxpcpqQkd7", testing::_, "token")));
