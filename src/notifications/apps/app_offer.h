@@ -82,7 +82,7 @@ private:
     bool showFailure();
     bool showProgress(const InstallReport& report);
     bool showUpToDate(const InstallReport& report);
-    // Rebuilds the markup and returns it with `state` in place of the item's own. Empty on failure.
+    // Rebuilds the markup and returns it ending in `state`, in place of the item's own. Empty on failure.
     std::string redraw(const char* state);
 
     const AppOfferKind& m_kind;

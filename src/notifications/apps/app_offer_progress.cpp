@@ -99,9 +99,12 @@ bool AppOfferNotification::showUpToDate(const InstallReport& report) {
 std::string AppOfferNotification::redraw(const char* state) {
     std::string markup;
     TavikUtils::XMLParser entry;
-    const bool drawn = generateNotificationXML() && getNotificationXML(markup) && entry.initWithXMLString(markup) &&
-                       entry.setValueForXQuery("/Notification/state", state) && entry.getXMLString(markup);
-    return drawn ? markup : std::string();
+    if (generateNotificationXML() && entry.initWithXMLString(cachedMarkup())) {
+        entry.deleteNode(entry.getNodeForXQuery("/Notification/state"));
+        entry.addChildToNode("state", state, entry.getNodeForXQuery("/Notification"));
+        entry.getXMLString(markup);
+    }
+    return markup;
 }
 
 }  // namespace RoriZazurOZ

@@ -47,7 +47,7 @@ bool AppsNotificationNewAppAvailable::readOffer(XmlPayload& payload) {
     if (!payload.read("//product/mode", m_mode)) {
         HOME_LOG(Error, "Undefined mode ... %s", payload.text().c_str());
     }
-    return true;
+    return !m_timeStamp.empty();  // rejected here, because the markup frame would log it
 }
 
 bool AppsNotificationNewAppAvailable::generateNotificationMessageString() {

@@ -91,6 +91,9 @@ protected:
     virtual void addMarkupAfterMessage(TavikUtils::XMLElement /*notification*/) const {}
     virtual void addMarkupAfterTime(TavikUtils::XMLElement /*notification*/) const {}
 
+    // The markup as it was generated, before a hand-out has refreshed its time text and state.
+    const std::string& cachedMarkup() const { return m_notificationXML; }
+
     // Fills `fields` from the document's JSON payload. False, with nothing filled, after logging a payload that is
     // missing or broken; `family` names the notification in that line.
     static bool readJsonPayload(const NotificationDocument& document, const char* family, const JsonFields& fields);

@@ -195,6 +195,7 @@ TEST_F(InstallReports, AnInstalledUpdateExpiresAndLinksToMoreInformation) {
 
     const host::ViewItem item = host.view.requests.last("u");
     EXPECT_EQ(item.state, "EXPIRED");
+    EXPECT_TRUE(item.xml.has("timeString/following-sibling::payload/following-sibling::state"));
     EXPECT_FALSE(item.xml.has("payload/restartRequiredString"));
     EXPECT_THAT(item.xml.texts("payload/releaseNotesString"), ElementsAre("More Information"));
     host.view.clickRequest("u", kMoreInformation);
