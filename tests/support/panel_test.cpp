@@ -65,6 +65,11 @@ host::EntryPoints PanelTest::entryPoints() {
     return host::loadModule(copy);
 }
 
+void PanelTest::publish(const std::vector<::host::Notification>& notifications) {
+    host.engine.publish(notifications);
+    host.settle();
+}
+
 std::vector<std::string> PanelTest::opened() const {
     std::vector<std::string> runs;
     std::istringstream notes(readFile(home / host::kOpenedFile));

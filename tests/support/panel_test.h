@@ -36,6 +36,8 @@ protected:
     void start(const ::host::StartOptions& options = {});
     // Starts the module if need be, signs in, and waits until what the engine has stored is in the view.
     void openPanel();
+    // Has the engine publish `notifications`, and returns once the module has dealt with them.
+    void publish(const std::vector<::host::Notification>& notifications);
 
     // For each run of `xdg-open` so far, its arguments joined by blanks.
     std::vector<std::string> opened() const;

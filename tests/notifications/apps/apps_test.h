@@ -75,12 +75,6 @@ inline Params ownParams(const host::Event& event) {
 template <typename Fixture>
 class WithNotifications : public Fixture {
 protected:
-    // Returns once the module has dealt with them.
-    void publish(const std::vector<host::Notification>& notifications) {
-        this->host.engine.publish(notifications);
-        this->host.settle();
-    }
-
     host::Toast toastOf(const std::string& id) const {
         return this->host.tray.toasts.last([&](const host::Toast& toast) { return toast.id() == id; });
     }
@@ -114,7 +108,7 @@ protected:
     void expectRejected(const host::Notification& notification, const std::string& reason, int level = kLogError) {
         SCOPED_TRACE(reason);
         this->host.clearRecords();
-        publish({notification});
+        this->publish({notification});
         EXPECT_FALSE(this->host.view.timeline.has());
         EXPECT_FALSE(this->host.tray.toasts.has());
         EXPECT_EQ(this->host.log.last(reason).level, level);

@@ -38,14 +38,13 @@ TEST_F(Generic, ShowsWhatTheServerDescribesWhateverTheSwitchesSay) {
         host.preferences.setShowSwitch(area + ".general.showTrayNotifications", false);
     }
     openPanel();
-    host.engine.publish({
+    publish({
         generic("both", R"({"timeline": {"content": "old", "CONTENT": "<b>New</b><SCRIPT src=x></script><br>",
                                          "avatar": "a.png", "service": "s.png", "viewtype": "simpletimeline1"},
                             "ostray": {"title": "Q&A", "message": "<Tom> & \"Jerry\""}})"),
         generic("entry", R"({"timeline": {"content": 1.5, "viewtype": null}, "ostray": {"title": "No message"}})"),
         generic("toast", R"({"timeline": {"Content": "misspelt"}, "ostray": {"message": "No title"}})"),
     });
-    host.settle();
 
     EXPECT_THAT(host.view.timeline.each(&host::ViewItem::html), ElementsAre("<b>New</b><br>", "1.500"));
     EXPECT_THAT(host.tray.toasts.each(&host::Toast::title), ElementsAre("Q&A", ""));

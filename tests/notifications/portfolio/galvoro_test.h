@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "notifications/core/vocabulary.h"
 #include "support/panel_test.h"
@@ -30,11 +29,6 @@ inline host::Notification galvoro(const std::string& id, const std::string& subT
 class GalvoroTest : public support::PanelTest {
 protected:
     void SetUp() override { openPanel(); }
-
-    void publish(const std::vector<host::Notification>& notifications) {
-        host.engine.publish(notifications);
-        host.settle();
-    }
 
     // The page that was opened since the records were cleared; empty when there was none.
     std::string openedPage() const {
