@@ -6,6 +6,7 @@
 #include "context/header_and_badge.h"
 #include "notifications/core/actions.h"
 #include "notifications/core/notifications_manager.h"
+#include "notifications/core/notifications_util.h"
 #include "processor/handler_support.h"
 #include "processor/message_processor.h"
 #include "utils/xml_parser.h"
@@ -133,7 +134,8 @@ ProcessMessageOutput DovrelBLMessageProcessor::ErrorAcceptReject(Body body) {
         return replies::kFailure;
     }
 
-    const std::string id = failure.value("//id");
+    // The view has the id from the markup, where it is escaped; the engine knows it unescaped.
+    const std::string id = NotificationsUtil::decoded(failure.value("//id"));
     if (failure.find("//updateOnServer") == "true") {
         sendMessageToZEBToUpdateNotificationState(id, states::kExpired);
     }

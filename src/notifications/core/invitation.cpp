@@ -37,7 +37,7 @@ void InvitationRequests::addFields(JsonFields& fields) {
 
 void reopenInvitation(NotificationBase& invitation) {
     invitation.changeNotificationState(states::kNew);
-    GlobalContext::GetInstance()->sendNotificationForIDToUI(invitation.getNotificationId());
+    GlobalContext::GetInstance()->sendNotificationForIDToUI(NotificationsUtil::decoded(invitation.getNotificationId()));
 }
 
 void answerThroughView(NotificationBase& invitation, const NotificationAcceptRejectUrlDetails& request) {

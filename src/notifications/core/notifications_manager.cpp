@@ -202,8 +202,7 @@ void NotificationsManager::MarkAllRequestsAsViewed() {
 
 bool NotificationsManager::sendCachedNotificationsToUI() {
     const std::scoped_lock guard(m_lock);
-    // The view starts afresh. A scroll of the earlier one may never be answered, and would block every later one;
-    // what it has filed so far goes out now.
+    // An unfinished scroll may never be answered, and would block every later one. What it has filed goes out below.
     m_historyFetcher.resetHistoricalNotifications();
     m_timeline.sendCachedNotificationsToUI();
     m_updatesAndRequests.sendCachedNotificationsToUI();

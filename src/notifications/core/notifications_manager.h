@@ -38,7 +38,7 @@ public:
     bool enterNativeCriticalSection();
     bool exitNativeCriticalSection();
 
-    // --- Filing and look-up. An id may be given as the engine spells it or as the markup does.
+    // --- Filing and look-up. An id is taken as the engine spells it or, failing that, as the markup does.
 
     // Files the notification in its list. An app update's id is rewritten to its update context.
     bool parseNotification(NotificationDocument& document);
@@ -67,6 +67,7 @@ public:
 
     // --- To the view.
 
+    // Sends both lists to a view that has just loaded, and drops a scroll that the earlier view left unfinished.
     bool sendCachedNotificationsToUI();
     // Fills an "UpdateTimestamp" message with the timeline entries whose time text has changed. False if none has.
     bool updateTimeStringOfAllNotifications(ViewMessage& message);

@@ -19,7 +19,7 @@ protected:
             R"({"method": "POST", "url": ")" + url + R"(", "headers": {"X-Key": "k", "Authorization": "stale"}})");
         invitation.type = type;
         host.engine.publish(invitation);
-        host.view.requests.waitFor(id);
+        host.settle();
     }
 };
 
@@ -54,6 +54,20 @@ TEST_F(Answering, ProbesByTheRequestsSchemeAndKeepsTheRequestBackOnFailure) {
     EXPECT_TRUE(host.messages.has("ShowProxyDialog"));
     EXPECT_FALSE(host.web.requests.has(WebService::kProbe));
     EXPECT_FALSE(host.view.messages.has("runHttpUrl"));
+}
+
+TEST_F(Answering, AFailureConcernsTheInvitationThatTheViewMeant) {
+    // The markup spells the first id as the engine spells the second.
+    const std::string inMarkup = "a&amp;b";
+    openPanel();
+    invite("a&b", host.web.url(WebService::kAccept));
+    invite("a&amp;b", host.web.url(WebService::kAccept));
+    host.web.setStatus(WebService::kProbe, 500);
+    host.view.accept(inMarkup);
+    EXPECT_EQ(host.view.requests.last().id, inMarkup);
+
+    host.view.reportFailure(inMarkup, 404);
+    EXPECT_EQ(host.engine.requests.last("UpdateServerNotification").xml.text("notification/notification-id"), "a&b");
 }
 
 TEST_F(Answering, RunsAnEnterpriseRequestItself) {
