@@ -32,6 +32,11 @@ TEST(ScriptRemoval, LeavesNoScriptAndAllElse) {
         {"never closed", "a<script>x()", "a"},
         {"cut off in the tag", "a<script", "a"},
         {"joined by a removal", "a<scr<script></script>ipt>x()</script>b", "ab"},
+        {"joined twice over", "a<s<scr<script></script>ipt></script>cript>x()</script>b", "ab"},
+        {"completed by a removal", "a<script<script></script>>x()</script>b", "ab"},
+        {"one inside another", "<p>a<script>x<script>y</script>z</script>b</p>", "<p>ab</p>"},
+        {"made by an entity", "<!DOCTYPE p [<!ENTITY e '&#60;SCRIPT>x()&#60;/SCRIPT>'>]><p>a&e;<script/>b</p>",
+         "<p>ab</p>"},
         {"a stray closing tag", "a</script>b<script>x</script>c", "a</script>bc"},
         {"a longer name", "a<br><scripture>b</scripture>", "a<br><scripture>b</scripture>"},
     };
