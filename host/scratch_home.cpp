@@ -15,7 +15,9 @@ void installFakeOpener(const fs::path& home) {
     const fs::path folder = home / "bin";
     const fs::path script = folder / "xdg-open";
     fs::create_directories(folder);
-    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << (home / kOpenedFile).string() << "'\n";
+    // The script finds its notes from its own place, so the folder's name may hold any character.
+    std::ofstream(script) << "#!/bin/sh\n"
+                          << R"(printf '%s\n' "$*" >> "${0%/*}/../)" << kOpenedFile << "\"\n";
     fs::permissions(script, fs::perms::owner_all);
     const char* path = std::getenv("PATH");
     setenv("PATH", (folder.string() + ':' + (path != nullptr ? path : "/usr/bin:/bin")).c_str(), 1);
