@@ -48,8 +48,12 @@ bool patternAdmits(std::string_view prefix, std::string_view domain, std::string
     if (start == std::string_view::npos || start + domain.size() != slash) {
         return false;
     }
-    const bool prefixFixesHost = prefix.size() > host.end;
-    return prefixFixesHost || (slash == host.end && (start == host.begin || url.substr(0, start).ends_with('.')));
+    if (prefix.size() > host.end) {
+        return true;  // the wildcard is in the path
+    }
+    // Within the host it stands for whole labels, so the "xx." that ends a name such as "maxx.com" is none.
+    const auto beginsLabel = [&](std::size_t at) { return at == host.begin || url.substr(0, at).ends_with('.'); };
+    return slash == host.end && beginsLabel(prefix.size()) && beginsLabel(start);
 }
 
 }  // namespace

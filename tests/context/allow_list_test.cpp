@@ -25,7 +25,9 @@ TEST(AllowList, AdmitsTheNamedHostsAndNoLookAlike) {
           "https://evil.net/.a.com", "https://me@b.a.com", "https://b.a.com.evil.net", "https://xx.a.com.evil.net",
           "https://a.com.a.com", "https://b.a.com?q", "https://b.a.com:8443", "http://b.a.com", "https://.com",
           "https://"}},
-        {"https://cdn-xx.a.com", {"https://cdn-1.a.com"}, {"https://cdn-a.com", "https://b.a.com"}},
+        {"https://cdn.xx.a.com", {"https://cdn.1.a.com"}, {"https://cdn.evila.com", "https://b.a.com"}},
+        {"https://maxx.com", {"https://maxx.com/x"}, {"https://malware.com", "https://ma.evil.com"}},
+        {"https://a-xx.co.uk", {"https://a-xx.co.uk"}, {"https://a-evil.co.uk"}},
         {"https://a.com/xx.html", {"https://a.com/page.html"}, {"https://a.com/page.exe"}},
         {"https://", {"https://anywhere.net"}, {"http://anywhere.net"}},
     };
