@@ -108,19 +108,27 @@ TEST_F(SignOut, IsNotUndoneByATimelinePageInFlight) {
     EXPECT_EQ(host.preferences.get("NotificationsExist"), "0");
 }
 
-TEST_F(SignOut, WaitsForALoadOnAnotherThreadAndThenEndsIt) {
+TEST_F(SignOut, TwiceAtOnceWaitsForALoadOnAnotherThreadAndThenEndsIt) {
+    constexpr const char* kLastOfTheLoad = "selfUpdatedNotificationRequestToContainer";
     start();
     host.container.signIn();
-    std::future<std::string> signOut;
+    std::future<std::string> signOuts[2];
     host.setHook("GetLocaleForApplet", [&](const host::Message&) {
-        signOut = std::async(std::launch::async, [this] { return host.send("SignedOut"); });
-        // Only a sign-out that does not wait can be ready; one that does costs this long.
-        EXPECT_EQ(signOut.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+        for (auto& signOut : signOuts) {
+            signOut = std::async(std::launch::async, [this] { return host.send("SignedOut"); });
+        }
+        host.log.waitForCount(std::size(signOuts), "Received signout event");
+        // Time for a sign-out that does not wait to give itself away. The outcome of one that does is the same.
+        signOuts[0].wait_for(std::chrono::milliseconds(200));
         return std::nullopt;
     });
     host.view.documentReady();
 
-    EXPECT_EQ(signOut.get(), kSuccess);
+    for (auto& signOut : signOuts) {
+        EXPECT_EQ(signOut.get(), kSuccess);
+    }
+    EXPECT_THAT(among(host.messages, {kLastOfTheLoad, "SetValue", "UpdateDock"}),
+                ElementsAre(kLastOfTheLoad, "SetValue", "UpdateDock", "SetValue", "UpdateDock"));
     expectNoSession();
 }
 
