@@ -20,4 +20,13 @@ Result catchAndLog(const char* where, Result fallback, Body body) {
     return fallback;
 }
 
+// The same for a `body` without a result.
+template <typename Body>
+void catchAndLog(const char* where, Body body) {
+    catchAndLog(where, false, [&body] {
+        body();
+        return true;
+    });
+}
+
 }  // namespace RoriZazurOZ

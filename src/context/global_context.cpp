@@ -102,8 +102,8 @@ bool GlobalContext::resetGlobalContext(bool full) {
     stopJobPool();
     m_notificationsManager->resetNotifications(full);
     m_prefsManager->resetPrefs();
-    setCanContinueThread(true);
     HttpServiceCommunicator::closeDownloadLibRef();
+    setCanContinueThread(true);
     m_downloadFolder.remove();
     return true;
 }
@@ -147,10 +147,6 @@ void GlobalContext::stopJobPool() {
 }
 
 bool GlobalContext::queueNotifications(const std::string& document) {
-    // An answer that comes after sign-out would otherwise wait in the queue for the next user.
-    if (m_bSessionQuitting && !m_bSignedIn) {
-        return false;
-    }
     return m_worker->queue().addMessageToQueue(document);
 }
 

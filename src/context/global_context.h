@@ -67,7 +67,7 @@ public:
 
     // --- The road of a notification.
 
-    // Hands a <notifications> document to the worker. False when it is not XML, or when it comes after sign-out.
+    // Hands a <notifications> document to the worker. False when it is not XML.
     bool queueNotifications(const std::string& document);
     // Starts the worker unless it runs or the session is ending. False if the thread cannot be made.
     bool triggerWorkerThread();

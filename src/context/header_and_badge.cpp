@@ -12,10 +12,14 @@ namespace {
 constexpr int kColourUnviewed = 0;
 constexpr int kColourViewed = 1;
 
-void show(const HeaderSummary& summary) {
+void showHeader(const HeaderSummary& summary) {
     const bool highlighted = summary.count != 0 && !summary.allViewed;
     DovrelBLMessageProcessor::GetInstance()->headerBarMessage(summary.text,
                                                               highlighted ? kColourUnviewed : kColourViewed);
+}
+
+void show(const HeaderSummary& summary) {
+    showHeader(summary);
     DockData dock;
     dock.showCount = summary.count != 0;
     dock.count = summary.count;
@@ -35,6 +39,14 @@ void refreshHeaderAndBadge(const HeaderLogTexts& logTexts) {
         HOME_LOG(Debug, "%s", logTexts.cleared);
     }
     show(summary);
+}
+
+void showHeaderIfInvitationsWait() {
+    NotificationsManager& manager = *GlobalContext::GetInstance()->m_notificationsManager;
+    const auto lock = manager.lock();
+    if (const HeaderSummary summary = manager.getStringToDisplayOnHeader(); summary.count != 0) {
+        showHeader(summary);
+    }
 }
 
 void clearHeaderAndBadge() {

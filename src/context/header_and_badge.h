@@ -12,6 +12,9 @@ struct HeaderLogTexts {
 // Any thread may call it, with or without the notification manager's lock.
 void refreshHeaderAndBadge(const HeaderLogTexts& logTexts = {});
 
+// Sends the header alone, and only while there is an open invitation.
+void showHeaderIfInvitationsWait();
+
 // Empties the header and hides the badge, without a log line.
 void clearHeaderAndBadge();
 

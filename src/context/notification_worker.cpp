@@ -1,9 +1,9 @@
 #include "context/notification_worker.h"
 
 #include <chrono>
-#include <exception>
 #include <system_error>
 
+#include "applet/exception_barrier.h"
 #include "applet/log.h"
 #include "context/global_context.h"
 #include "context/notification_batch.h"
@@ -50,12 +50,7 @@ void NotificationWorker::reset(bool full) {
 
 void NotificationWorker::WorkerThreadProc() {
     while (m_context.CanContinueThread()) {
-        try {
-            runPass();
-        } catch (const std::exception& error) {
-            // One document must not take the host's process down.
-            HOME_LOG(Error, "GlobalContext::WorkerThreadProc : %s", error.what());
-        }
+        catchAndLog("GlobalContext::WorkerThreadProc", [this] { runPass(); });
     }
 }
 

@@ -104,7 +104,7 @@ ProcessMessageOutput DovrelBLMessageProcessor::getHistoricalNotifications(Body /
 ProcessMessageOutput DovrelBLMessageProcessor::UpdateAllClicked(Body body) {
     HOME_LOG(Trace, "Message from HTML to UpdateAll updates : %s", body.c_str());
     notifications().updateAllActionForAppUpdates();
-    reportPlainEvent("VOSK_UC_UPDATE_ALL");
+    reportEvent({.eventCode = "VOSK_UC_UPDATE_ALL"});
     return replies::kSuccess;
 }
 

@@ -3,6 +3,7 @@
 #include "context/applet_ids.h"
 #include "context/global_context.h"
 #include "context/header_and_badge.h"
+#include "notifications/core/actions.h"
 #include "notifications/core/notifications_manager.h"
 #include "processor/handler_support.h"
 #include "processor/message_processor.h"
@@ -46,18 +47,10 @@ ProcessMessageOutput DovrelBLMessageProcessor::GetMenuList(Body /*body*/) {
 ProcessMessageOutput DovrelBLMessageProcessor::ContainerMenuItemClicked(Body body) {
     HOME_LOG(Debug, "Menu Item Clicked");
     TavikUtils::XMLParser click;
-    if (!click.initWithXMLString(body) || click.find("//context") != kInvitesMenuContext) {
-        return replies::kSuccess;
+    if (click.initWithXMLString(body) && click.find("//context") == kInvitesMenuContext) {
+        showHeaderIfInvitationsWait();
+        sendMessageToContainerToOpenURSection("<noxml/>");
     }
-
-    {
-        // Sent under the lock, so that it cannot overtake a newer header.
-        const auto lock = notifications().lock();
-        if (const HeaderSummary header = notifications().getStringToDisplayOnHeader(); header.count > 0) {
-            headerBarMessage(header.text, header.allViewed ? 1 : 0);
-        }
-    }
-    sendMessageToContainerToOpenURSection("<noxml/>");
     return replies::kSuccess;
 }
 
@@ -101,7 +94,7 @@ ProcessMessageOutput DovrelBLMessageProcessor::ShowUpdatesAndRequestsView(Body b
     }
 
     if (context.m_urViewState == ViewState::UpdatesAndRequests) {
-        reportPlainEvent("VOSK_UC_VISITS");
+        reportEvent({.eventCode = "VOSK_UC_VISITS"});
     }
     return replies::kSuccess;
 }

@@ -3,6 +3,7 @@
 
 #include "context/global_context.h"
 #include "context/guide_steps.h"
+#include "notifications/core/actions.h"
 #include "processor/handler_support.h"
 #include "processor/message_processor.h"
 #include "utils/string_conversions.h"
@@ -45,7 +46,7 @@ ProcessMessageOutput DovrelBLMessageProcessor::guideClickedFromUI(Body body) {
 
 ProcessMessageOutput DovrelBLMessageProcessor::skipGuideClicked(Body body) {
     if (const GuideStep* step = findGuideStep(&GuideStep::viewId, tabIdIn(body))) {
-        reportPlainEvent(step->skippedEvent);
+        reportEvent({.eventCode = step->skippedEvent});
         GlobalContext::GetInstance()->updateStartGuideContentStatus(step->logicId, kStepSkipped);
     }
     return replies::kSuccess;
@@ -78,7 +79,7 @@ void DovrelBLMessageProcessor::completeGuideStep(const std::string& tabId, bool 
     const bool fromAction = std::exchange(GlobalContext::m_bGuideClickFromAction, false);
     const GuideStep* step = findGuideStep(&GuideStep::viewId, tabId);
     if (step && !fromAction) {
-        reportPlainEvent(step->doneEvent);
+        reportEvent({.eventCode = step->doneEvent});
     }
     if (switchTab) {
         switchTabOnClick(tabId);

@@ -1,8 +1,6 @@
 // What the groups of handlers share.
 #pragma once
 
-#include <utility>
-
 #include "context/global_context.h"
 #include "notifications/core/notifications_manager.h"
 
@@ -24,13 +22,6 @@ constexpr const char* outcome(bool succeeded) {
 
 inline NotificationsManager& notifications() {
     return *GlobalContext::GetInstance()->m_notificationsManager;
-}
-
-// Sends an analytics event that has no parameters of its own.
-inline void reportPlainEvent(const char* eventCode) {
-    Analytics::WexEvent event;
-    event.eventCode = eventCode;
-    GlobalContext::GetInstance()->m_analyticsManager.sendAnalyticsData(std::move(event));
 }
 
 }  // namespace RoriZazurOZ

@@ -140,7 +140,7 @@ ProcessMessageOutput DovrelBLMessageProcessor::SignInComplete(Body /*body*/) {
         resetCurrentViewAndHeader(true);
     } else if (!wasSignedIn && context.m_bSessionQuitting) {
         // There is no view to clear, but data that came after the last user left must not wait for this one.
-        resetState(true);
+        resetState(false);
     }
     performRegisterOperations();
     if (loadNow) {

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <system_error>
 
+#include "applet/exception_barrier.h"
 #include "applet/log.h"
 #include "context/global_context.h"
 #include "context/view_message.h"
@@ -54,7 +55,8 @@ void DovrelBLMessageProcessor::ThreadProcUpdateTimeStamp() {
     HOME_LOG(Trace, "Thread for updating timestrings created....");
     GlobalContext& context = *GlobalContext::GetInstance();
     while (!context.m_bSessionQuitting) {
-        sendChangedTimeStrings(*context.m_notificationsManager);
+        catchAndLog("DovrelBLMessageProcessor::ThreadProcUpdateTimeStamp",
+                    [&] { sendChangedTimeStrings(*context.m_notificationsManager); });
         if (m_timeStringEvent.WaitforEvntIntl(kRefreshIntervalMs) == TavikUtils::WaitResult::Error) {
             HOME_LOG(Warn, "failure in WaitforEvent");
         }

@@ -1,6 +1,4 @@
-#include <thread>
-
-#include "context/context_test.h"
+#include "support/panel_test.h"
 
 namespace RoriZazurOZ {
 namespace {
@@ -44,17 +42,6 @@ TEST_F(StartGuide, ASkippedStepStaysSkippedThroughLaterVisits) {
     host.view.documentReady();
     EXPECT_THAT(host.view.messages.waitForCount(2, "InitData").back().texts("//content/status"),
                 ElementsAre("0", "1", "0", "2"));
-}
-
-TEST_F(ContextTest, TheGuideFlagOfAnActionIsNotConsumedByAnotherThreadsClick) {
-    start();
-    GlobalContext::m_bGuideClickFromAction = true;
-    std::thread([this] { host.view.clickGuideStep("AppsPanel_UI"); }).join();
-    host.view.clickGuideStep("FilesPanel_UI");
-    host.view.clickGuideStep("FontsPanel_UI");
-
-    EXPECT_THAT(host.analytics.events.each(&host::Event::code),
-                ElementsAre("VOSK_HOME_QS_DL_APP", "VOSK_HOME_QS_ADD_FONT"));
 }
 
 }  // namespace

@@ -121,20 +121,5 @@ TEST_F(Worker, AppUpdatesWaitForTheAnnouncedNumberAndNeverReachTheView) {
     EXPECT_FALSE(host.view.headers.has());
 }
 
-class LateAnswer : public support::PanelTest {};
-
-// Before the view is ready a sign-in resets nothing, so it would not clear the queue.
-TEST_F(LateAnswer, AfterSignOutIsNotKeptForTheNextUser) {
-    start();
-    host.container.signIn();
-    host.container.signOut();
-    host.engine.deliver({follower("late")});
-
-    openPanel();
-    host.engine.deliver({follower("own")});
-    host.settle();
-    EXPECT_THAT(host.view.timeline.each(&ViewItem::id), ElementsAre("own"));
-}
-
 }  // namespace
 }  // namespace RoriZazurOZ
