@@ -17,12 +17,16 @@ const std::string kToken = host::kAccessToken;
 
 class GalvoroInvitations : public GalvoroTest {
 protected:
+    // Its second placeholder must never be filled.
+    std::string acceptUrl(const std::string& token) const {
+        return host.web.url("/accept?t=" + token + "&again=" + kPlaceholder);
+    }
+
     void invite(const std::string& id, const char* subType = kCoOwnProjectInvite) {
-        const std::string acceptUrl = host.web.url("/accept?t=" + kPlaceholder + "&again=" + kPlaceholder);
         publish({galvoro(id, subType,
                          kAllDetails + R"(,
             "acceptRequest": {"method": "POST", "url": ")" +
-                             acceptUrl + R"(", "body": {"Role": "owner", "id": 7},
+                             acceptUrl(kPlaceholder) + R"(", "body": {"Role": "owner", "id": 7},
                               "headers": {"Authorization": "?", "Version": 5}},
             "rejectRequest": {"method": "DELETE", "url": ")" +
                              host.web.url("/reject") + R"(", "body": "no"})")});
@@ -50,11 +54,11 @@ TEST_F(GalvoroInvitations, AnAnswerGoesToTheViewWithTheTokenWhichIsNotLogged) {
         EXPECT_EQ(host.view.clickRequest(subType, host::View::kAcceptLink), "Success");
         EXPECT_EQ(host.view.messages.count("runHttpUrl"), 1);
         EXPECT_THAT(lastRequest().texts("notificationID | url | type | bodyString | headers/header/val"),
-                    ElementsAre(subType, host.web.url("/accept?t=" + kToken + "&again=" + kPlaceholder), "POST",
-                                "{\n   \"id\" : 7,\n   \"Role\" : \"owner\"\n}\n", "Bearer " + kToken, "5"));
+                    ElementsAre(subType, acceptUrl(kToken), "POST", "{\n   \"id\" : 7,\n   \"Role\" : \"owner\"\n}\n",
+                                "Bearer " + kToken, "5"));
         expectOneEvent("VOSK_UC_ACCEPT_REQUEST", "Accept", feedType);
         EXPECT_EQ(host.dock.badges.last(), host::Badge{});
-        EXPECT_TRUE(host.log.has("to accept a request...Sending url : " + host.web.url("/accept?t=" + kPlaceholder)));
+        EXPECT_TRUE(host.log.has("to accept a request...Sending url : " + acceptUrl(kPlaceholder)));
         EXPECT_FALSE(host.log.has(kToken));
 
         host.clearRecords();
