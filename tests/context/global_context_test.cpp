@@ -58,6 +58,7 @@ TEST_F(Context, RacingTriggersStartOneWorkerAndNoneOutlivesAReset) {
         context().beginSession();
         std::latch triggered(kTriggers);
         std::vector<std::jthread> triggers;
+        triggers.reserve(kTriggers);
         for (int index = 0; index < kTriggers; ++index) {
             triggers.emplace_back([&triggered](const std::stop_token& done) {
                 context().triggerWorkerThread();
