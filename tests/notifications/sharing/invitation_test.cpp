@@ -138,7 +138,7 @@ TEST_F(SharingInvitation, TheViewGetsTheRequestWithTheTokenOnlyWhileTheNetworkIs
 
 TEST_F(SharingInvitation, TheModuleAnswersForAnEnterpriseAndTellsTheViewTheResult) {
     openSharing();
-    show(draft("i1", kEnterpriseFolder, kInvite));
+    show(draft("i1", kEnterpriseFolder, kInvite).with(".acceptRequest.headers.Content-Type", "text/plain"));
     const auto outcome = [&] { return host.view.messages.last("processSuccessFailureResponseViaHttp").texts("*"); };
 
     for (const auto& [status, response] : {std::pair{200, "0"}, {400, "400"}, {404, "404"}}) {
@@ -150,6 +150,7 @@ TEST_F(SharingInvitation, TheModuleAnswersForAnEnterpriseAndTellsTheViewTheResul
     const host::WebRequest request = host.web.requests.last("/accept");
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.body, host::View::kAnswerBody);
+    EXPECT_EQ(request.header("Content-Type"), "text/plain");
     EXPECT_EQ(request.header("Authorization"), std::string("Bearer ") + host::kAccessToken);
     EXPECT_EQ(headerText(), "");
 

@@ -184,12 +184,12 @@ TEST_F(Thumbnail, TheTokenNeverReachesASecondServer) {
     EXPECT_EQ(other.requests()[0].head.find(host::kAccessToken), std::string::npos);
 }
 
-// Nothing releases the stalls, and the look-up's own time-out is twice the limit of the wait.
+// Nothing releases the stalls, and the look-up's time-out and the back-off are twice the limit of the wait.
 TEST_F(Thumbnail, SignOutAndFinalizeCutLookUpsAndDownloadsShort) {
     const std::function<void()> endings[] = {[&] { host.container.signOut(); }, [&] { host.stop(); }};
     start();
     host.web.setReply("/resolve?id=EU/looking", {.fault = host::Fault::StallBeforeReply});
-    host.web.setStatus("/assets/EU/waiting", 503);
+    host.web.setReply("/assets/EU/waiting", {.status = 503, .headers = {{"Retry-After", "60"}}});
     for (const auto& end : endings) {
         host.engine.clear();
         host.clearRecords();
