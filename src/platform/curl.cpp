@@ -1,5 +1,7 @@
 #include "platform/curl.h"
 
+#include <netinet/in.h>
+
 #include <algorithm>
 #include <climits>
 #include <mutex>
@@ -12,6 +14,7 @@
 namespace platform {
 namespace {
 
+constexpr int kFirstRefusalStatus = 300;
 constexpr int kStatusProxyAuthRequired = 407;
 constexpr long kMaxRedirects = 16;
 constexpr const char* kProtocols = "http,https";
@@ -22,6 +25,18 @@ long infoOf(CURL* easy, CURLINFO what) {
     long value = 0;
     curl_easy_getinfo(easy, what, &value);
     return value;
+}
+
+// Of the URL that is being requested, after any redirects. Empty when it is not known.
+std::string serverPortOf(CURL* easy) {
+    char* url = nullptr;
+    char* port = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &url);
+    const CHandle<CURLU, curl_url_cleanup> parts(curl_url());
+    curl_url_set(parts.get(), CURLUPART_URL, url, 0);
+    curl_url_get(parts.get(), CURLUPART_PORT, &port, CURLU_DEFAULT_PORT);
+    const CHandle<char, curl_free> owner(port);
+    return port != nullptr ? port : "";
 }
 
 unsigned long strongestScheme(long offered) {
@@ -71,6 +86,7 @@ struct CurlTransfer::Handles {
     bool lookingUp = false;
     bool abandoned = false;
     long errnoWhenConnected = 0;  // left by an address that was tried in vain
+    in_port_t portTried = 0;
 
     ~Handles() { dropRequest(); }
 
@@ -91,6 +107,7 @@ struct CurlTransfer::Handles {
     static curl_socket_t openSocket(void* self, curlsocktype /*purpose*/, curl_sockaddr* address) {
         auto& handles = *static_cast<Handles*>(self);
         handles.lookingUp = false;
+        handles.portTried = ntohs(reinterpret_cast<sockaddr_in&>(address->addr).sin_port);  // IPv6 has it there too
         // The host may start programs, which must not inherit our connections.
         return handles.abandoned ? CURL_SOCKET_BAD
                                  : socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
@@ -272,7 +289,8 @@ CURLcode CurlTransfer::releaseBody() {
 
 void CurlTransfer::finish(CURLcode code) {
     CURL* const easy = m_handles->easy.get();
-    if (code != CURLE_OK && infoOf(easy, CURLINFO_HTTP_CONNECTCODE) == kStatusProxyAuthRequired) {
+    const long tunnelStatus = infoOf(easy, CURLINFO_HTTP_CONNECTCODE);
+    if (code != CURLE_OK && tunnelStatus == kStatusProxyAuthRequired) {
         code = CURLE_OK;
         m_head = {};
         m_head.status = kStatusProxyAuthRequired;
@@ -288,6 +306,8 @@ void CurlTransfer::finish(CURLcode code) {
         .verifyResult = infoOf(easy, CURLINFO_SSL_VERIFYRESULT),
         .serverAuthScheme = strongestScheme(infoOf(easy, CURLINFO_HTTPAUTH_AVAIL)),
         .proxyAuthScheme = strongestScheme(infoOf(easy, CURLINFO_PROXYAUTH_AVAIL)),
+        .failedAtProxy = code == CURLE_COULDNT_CONNECT ? std::to_string(m_handles->portTried) != serverPortOf(easy)
+                                                       : code != CURLE_OK && tunnelStatus >= kFirstRefusalStatus,
     };
     m_bRunning = false;
 }

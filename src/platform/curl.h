@@ -54,6 +54,9 @@ struct CurlResult {
     // The strongest of Digest, NTLM and Basic that a 401 and a 407 offered; CURLAUTH_NONE when they offered none.
     unsigned long serverAuthScheme = CURLAUTH_NONE;
     unsigned long proxyAuthScheme = CURLAUTH_NONE;
+    // A proxy refused the tunnel or could not be connected to. One that listens on the same port as the server cannot
+    // be told from it.
+    bool failedAtProxy = false;
 };
 
 // Runs one request at a time on the thread that polls it, and keeps connections for the next request.

@@ -25,6 +25,13 @@ std::string probeUrlHttps() {
     return variable("HOME_PANEL_PROBE_URL_HTTPS", "https://www.velto.example");
 }
 
+Proxies proxies() {
+    const std::string forAll = variable("all_proxy", variable("ALL_PROXY").c_str());
+    return {.http = variable("http_proxy", forAll.c_str()),
+            .https = variable("https_proxy", variable("HTTPS_PROXY", forAll.c_str()).c_str()),
+            .exceptions = variable("no_proxy", variable("NO_PROXY").c_str())};
+}
+
 std::string trustStoreFile() {
     return variable("SSL_CERT_FILE");
 }

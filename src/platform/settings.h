@@ -18,6 +18,17 @@ std::string assetServerUrl();
 std::string probeUrlHttp();
 std::string probeUrlHttps();
 
+struct Proxies {
+    std::string http;  // empty for none
+    std::string https;
+    std::string exceptions;  // the hosts that are reached directly, separated by commas
+
+    bool operator==(const Proxies&) const = default;
+};
+
+// http_proxy, https_proxy and no_proxy, with the other spellings and the fallback that libcurl honours.
+Proxies proxies();
+
 // SSL_CERT_FILE: the trusted certificates. Empty means the system's.
 std::string trustStoreFile();
 

@@ -63,10 +63,20 @@ RangeVerdict judgeRangeResponse(const RangeResponse& response, ByteRange asked, 
     }
     const auto given = parseContentRange(response.contentRange);
     if (response.status != kHttpPartialContent || !given || given->range.start != asked.start ||
-        given->range.size > asked.size || given->fileSize.value_or(fileSize) != fileSize) {
+        given->range.size > asked.size || given->fileSize.value_or(fileSize) != fileSize ||
+        stringToU64(response.contentLength) > asked.size) {
         return RangeVerdict::Wrong;
     }
     return given->range.size < asked.size ? RangeVerdict::Short : RangeVerdict::Matches;
+}
+
+bool bringsWholeFile(const RangeResponse& response) {
+    if (response.status != kHttpPartialContent) {
+        return response.status != kHttpNotModified;
+    }
+    const auto given = parseContentRange(response.contentRange);
+    return given && given->range.start == 0 && given->range.size == given->fileSize &&
+           stringToU64(response.contentLength) == given->fileSize;
 }
 
 }  // namespace brakk

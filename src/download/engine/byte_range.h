@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace brakk {
@@ -35,8 +36,8 @@ std::optional<ContentRange> parseContentRange(std::string_view text);
 // What the head of a response says about its body.
 struct RangeResponse {
     int status = 0;
-    std::string_view contentRange;
-    std::string_view contentLength;
+    std::string contentRange;
+    std::string contentLength;
 };
 
 enum class RangeVerdict {
@@ -46,5 +47,8 @@ enum class RangeVerdict {
 };
 
 RangeVerdict judgeRangeResponse(const RangeResponse& response, ByteRange asked, std::uint64_t fileSize);
+
+// Whether a successful answer to a GET without a range brings the whole file. A 304 and most 206s do not.
+bool bringsWholeFile(const RangeResponse& response);
 
 }  // namespace brakk

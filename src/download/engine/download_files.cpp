@@ -156,7 +156,11 @@ void DownloadFiles::recordProgress(std::uint32_t segmentIndex, std::uint32_t byt
 
 bool DownloadFiles::close() {
     m_meta.close();
-    return m_output.close();
+    if (!m_output.close()) {
+        m_meta.deleteFile();
+        return false;
+    }
+    return true;
 }
 
 std::optional<ErrorStruct> DownloadFiles::renameToFinalFile(const std::string& newName) {

@@ -37,7 +37,7 @@ public:
     ZOLTDFileManager& meta() { return m_meta; }
     // Notes in the meta file, if this download keeps one, how much of the segment is on disk.
     void recordProgress(std::uint32_t segmentIndex, std::uint32_t bytesOnDisk);
-    // False if the temp file turns out to have lost a write.
+    // False if the temp file turns out to have lost a write. The meta file, which counts that write, is then removed.
     bool close();
 
     // An empty name stands for the target's. After a success the file is the client's, and nothing cleans it up.

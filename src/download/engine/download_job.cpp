@@ -1,9 +1,11 @@
 #include "download/engine/download_job.h"
 
+#include <algorithm>
 #include <span>
 
 #include "download/engine/engine_log.h"
 #include "download/engine/http_errors.h"
+#include "utils/text_operations.h"
 
 namespace brakk {
 namespace {
@@ -19,9 +21,21 @@ DownloadErrorRecord wrongAnswer(const HttpDownloader& http, const char* message)
     return {.type = ERROR_HTTP_FATAL, .statusCode = http.getStatusCode(), .message = message};
 }
 
+RangeResponse describeBody(const HttpDownloader& http) {
+    return {http.getStatusCode(), http.getResponseHeader("Content-Range"), http.getResponseHeader("Content-Length")};
+}
+
 // Such a body cannot tell its end from a dropped connection.
 bool endsByClosing(const HttpDownloader& http) {
     return http.getResponseHeader("Content-Length").empty() && http.getResponseHeader("Transfer-Encoding").empty();
+}
+
+// A client may put a Range among its own headers.
+bool bringsClientsOwnRange(const HttpDownloader& http, const EnginePreferences& preferences) {
+    return http.getStatusCode() == kHttpPartialContent &&
+           std::ranges::any_of(preferences.getHeaderArray(), [](const HTTPHeader& header) {
+               return StringUtils::EqualsIgnoreCase(header.headerName, "Range");
+           });
 }
 
 }  // namespace
@@ -156,9 +170,7 @@ bool DownloadJob::requestMissingBytes(HttpDownloader& http) {
     if (!m_data.acceptETag(http.getResponseHeader("ETag"))) {
         return fail(wrongAnswer(http, "The file has changed on the server"));
     }
-    const RangeVerdict verdict = judgeRangeResponse(
-        {http.getStatusCode(), http.getResponseHeader("Content-Range"), http.getResponseHeader("Content-Length")},
-        missing, m_data.target().fileSize);
+    const RangeVerdict verdict = judgeRangeResponse(describeBody(http), missing, m_data.target().fileSize);
     if (verdict == RangeVerdict::Wrong) {
         return fail(wrongAnswer(http, "The server did not send the range that was asked for"));
     }
@@ -180,6 +192,9 @@ bool DownloadJob::downloadStream(HttpDownloader& http, const std::stop_token& st
     if (!http.sendGetRequest()) {
         getEngineLogger().trace("failed to init the http downloader for download job(%d)", id());
         return fail(http.getError());
+    }
+    if (!bringsWholeFile(describeBody(http)) && !bringsClientsOwnRange(http, m_data.getPreferences())) {
+        return fail(wrongAnswer(http, "The server did not send the whole file"));
     }
     std::uint64_t position = 0;
     ReadResult read{ReadStatus::More};

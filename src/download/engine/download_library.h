@@ -4,7 +4,8 @@
 //                -> (stop) -> close -> closeFileDownloader -> closeLibRef
 //
 // A file appears under its final name only when every byte of it is on disk, and it never replaces another file.
-// Nothing here throws.
+// Two downloads must not have the same target at the same time, since they would share a temp file. Nothing here
+// throws.
 #pragma once
 
 #include <chrono>
@@ -40,7 +41,7 @@ struct DLEPreference {
     std::uint32_t threadCount = 0;                    // 1 to 15; anything else keeps the current count, at first 12
     std::uint64_t downloadStartAddress = 0;
     std::uint64_t noOfBytesToDownload = 0;  // 0: up to the end of the file
-    bool singleStream = false;              // one plain GET: no HEAD, no ranges, no resume
+    bool singleStream = false;              // one plain GET: no HEAD, no ranges, no resume, no time limit
     std::map<std::string, std::string> customHeaders;
     bool noRetrialOnHttpErrors = false;
     std::uint32_t maxRetryAfter = kDefaultMaxRetryAfter;  // seconds; a server that asks for more fails the download

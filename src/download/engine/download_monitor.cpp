@@ -112,7 +112,7 @@ void DownloadMonitor::handleErrors() {
                      error.errorCode);
             break;
         case ACTION_RETRY_AFTER_WAIT:
-            if (sleepFor(error.waitSeconds * second(), m_stop)) {
+            if (sleepFor(std::min<Clock::duration>(error.waitSeconds * second(), m_data.limits().inactivity), m_stop)) {
                 log.info("some intermittent error. Retrying now (after wait). Error code is %d and error type is %d",
                          error.statusCode, error.errorCode);
                 m_workers.pool().resumeAll();

@@ -12,23 +12,6 @@ namespace brakk {
 
 using enum DownloadState;
 
-// While one exists, the current run is told to stop, and so is any run that gets the API lock first.
-class FileDownloadManager::StopRequest {
-public:
-    explicit StopRequest(FileDownloadManager& manager) : m_manager(manager) {
-        const std::scoped_lock lock(m_manager.m_stopMutex);
-        ++m_manager.m_pendingStops;
-        m_manager.m_stopRun.request_stop();
-    }
-    ~StopRequest() {
-        const std::scoped_lock lock(m_manager.m_stopMutex);
-        --m_manager.m_pendingStops;
-    }
-
-private:
-    FileDownloadManager& m_manager;
-};
-
 DLEResult FileDownloadManager::init(const DLEParams& params) {
     auto& log = getEngineLogger();
     const std::scoped_lock lock(m_apiMutex);
@@ -91,8 +74,7 @@ DLEResult FileDownloadManager::start() {
 }
 
 DLEResult FileDownloadManager::stop() {
-    const StopRequest request(*this);
-    const std::scoped_lock lock(m_apiMutex);
+    const auto lock = interruptAndLock();
     if (!m_bInitialized) {
         return DLE_NOT_INITIALIZED;
     }
@@ -111,8 +93,7 @@ DLEResult FileDownloadManager::stop() {
 }
 
 DLEResult FileDownloadManager::close() {
-    const StopRequest request(*this);
-    const std::scoped_lock lock(m_apiMutex);
+    const auto lock = interruptAndLock();
     closeAll();
     return DLE_OK;
 }
@@ -128,6 +109,19 @@ DLEResult FileDownloadManager::getProgress(DownloadProgress& progress) {
 DLEResult FileDownloadManager::getError(ErrorStruct& error) {
     error = m_data.status().error();
     return DLE_OK;
+}
+
+std::unique_lock<DownloadMutex> FileDownloadManager::interruptAndLock() {
+    std::unique_lock stopLock(m_stopMutex);
+    ++m_pendingStops;
+    m_stopRun.request_stop();
+    stopLock.unlock();
+
+    std::unique_lock apiLock(m_apiMutex);
+    // Under the API lock: a run that began after this call had left would be stopped, but never torn down.
+    stopLock.lock();
+    --m_pendingStops;
+    return apiLock;
 }
 
 DLEResult FileDownloadManager::refuse(DLEResult result) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 #include <stop_token>
 #include <thread>
 
@@ -32,7 +33,8 @@ public:
     DownloadGlobalData& data() { return m_data; }
 
 private:
-    class StopRequest;
+    // Takes the API lock, having told the current run to stop, and any that begins before the lock is won.
+    std::unique_lock<DownloadMutex> interruptAndLock();
 
     // These need the API lock.
     DLEResult refuse(DLEResult result);
@@ -48,7 +50,7 @@ private:
     DownloadWorkers m_workers{m_data};
     std::thread m_monitor;  // guarded by m_apiMutex
 
-    DownloadMutex m_stopMutex;
+    DownloadMutex m_stopMutex;   // taken after m_apiMutex
     std::stop_source m_stopRun;  // guarded by m_stopMutex
     int m_pendingStops = 0;      // guarded by m_stopMutex
 };

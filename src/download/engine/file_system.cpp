@@ -10,6 +10,7 @@
 
 #include "download/engine/engine_log.h"
 #include "download/engine/file_handle.h"
+#include "platform/file_descriptor.h"
 
 namespace brakk {
 namespace {
@@ -73,15 +74,13 @@ bool directoryExists(const std::string& path) {
 }
 
 bool createFile(const std::string& path, std::int32_t& status) {
-    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-    if (descriptor < 0) {
+    if (!platform::FileDescriptor::open(path, O_WRONLY | O_CREAT | O_EXCL, kNewFileMode)) {
         const int error = errno;
         getEngineLogger().error("", "Error creating local file. Error code: %d - message: %s", error,
                                 describe(error).c_str());
         status = toFileStatus(error);
         return false;
     }
-    close(descriptor);
     return true;
 }
 

@@ -117,8 +117,9 @@ platform::CurlRequest HttpDownloader::makeRequest(const char* method, std::strin
         request.headers.set(name, value);
     }
     request.onBody = [this](std::string_view piece) { return takeBody(piece); };
-    request.configure = [clientSendsCookies = request.headers.find("Cookie").has_value()](CURL* easy) {
+    request.configure = [this, clientSendsCookies = request.headers.find("Cookie").has_value()](CURL* easy) {
         curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferSize);
+        m_session.getProxyManager().applyTo(easy, m_session.preferences().https);
         if (!clientSendsCookies) {
             useSharedCookieStore(easy);
         }

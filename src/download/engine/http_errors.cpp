@@ -95,6 +95,9 @@ std::optional<DownloadErrorRecord> mapHttpStatus(const platform::HttpResponseHea
 }
 
 DownloadErrorRecord mapTransferError(const platform::CurlResult& result, const platform::HttpResponseHead& response) {
+    if (result.failedAtProxy) {
+        return report(kProxyUnreachable);
+    }
     switch (result.code) {
         case CURLE_PARTIAL_FILE:
         case CURLE_RECV_ERROR:

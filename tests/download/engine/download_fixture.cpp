@@ -45,6 +45,10 @@ std::string noise(std::size_t size, unsigned seed) {
     return bytes;
 }
 
+std::string logPath() {
+    return userHomeFolder() + "/Library/Logs/Zephyra/BREM/VeltoDownload/DLM.log";
+}
+
 std::set<std::string> namesIn(const std::string& folder) {
     std::set<std::string> names;
     std::error_code missingIsEmpty;
@@ -61,6 +65,17 @@ std::optional<ByteRange> rangeOf(const support::RawRequest& request) {
         return std::nullopt;
     }
     return ByteRange{first, last - first + 1};
+}
+
+void Exchange::serve(std::string_view file) {
+    content = file;
+    if (!range) {
+        ignoreRange();
+        return;
+    }
+    answerWith(206, file.substr(std::min<std::size_t>(range->start, file.size()), range->size));
+    headers["Content-Range"] = "bytes " + std::to_string(range->start) + '-' + std::to_string(range->last()) + '/' +
+                               std::to_string(file.size());
 }
 
 void Exchange::answerWith(int newStatus, std::string_view newBody) {
@@ -87,20 +102,12 @@ std::vector<ByteRange> FileServer::fetchedRanges(std::size_t firstRequest) const
 }
 
 void FileServer::serve(const support::RawRequest& request, support::RawConnection& connection) {
-    Exchange exchange{.request = request,
-                      .content = m_content,
-                      .range = rangeOf(request),
-                      .headers = {{"etag", "\"one\""}, {"Connection", "close"}}};
+    Exchange exchange{
+        .request = request, .range = rangeOf(request), .headers = {{"etag", "\"one\""}, {"Connection", "close"}}};
     if (!exchange.isHead() && !exchange.isProbe()) {
         exchange.fetch = m_fetches++;
     }
-    if (const auto& range = exchange.range) {
-        exchange.answerWith(206, exchange.content.substr(range->start, range->size));
-        exchange.headers["Content-Range"] = "bytes " + std::to_string(range->start) + '-' +
-                                            std::to_string(range->last()) + '/' + std::to_string(m_content.size());
-    } else {
-        exchange.ignoreRange();
-    }
+    exchange.serve(m_content);
     if (m_tamper) {
         m_tamper(exchange);
     }
@@ -140,6 +147,14 @@ testing::AssertionResult DownloadTest::holdsOnly(std::string_view content) const
                << std::ranges::mismatch(actual, content).in1 - actual.begin();
     }
     return testing::AssertionSuccess();
+}
+
+std::vector<std::uint64_t> DownloadTest::readRecords(std::size_t count) const {
+    std::vector<std::uint64_t> records(count);
+    if (ZOLTDFileManager meta; std::filesystem::exists(inFolder(kMetaName)) && meta.init(inFolder(kMetaName))) {
+        std::ranges::generate(records, [&, index = 0]() mutable { return meta.readSegmentRecord(index++); });
+    }
+    return records;
 }
 
 testing::AssertionResult DownloadTest::begin(FileDownloadManager& manager, const DLEParams& params) {

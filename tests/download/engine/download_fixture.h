@@ -28,6 +28,7 @@ inline constexpr EngineLimits kQuickTicks{.tick = std::chrono::milliseconds(1)};
 
 // Bytes in which no two stretches are alike.
 std::string noise(std::size_t size, unsigned seed = 1);
+std::string logPath();
 std::set<std::string> namesIn(const std::string& folder);
 std::optional<ByteRange> rangeOf(const support::RawRequest& request);
 
@@ -38,6 +39,8 @@ struct Exchange {
     // A GET for the content itself. `fetch` counts them from 0.
     bool isFetch() const { return fetch >= 0; }
 
+    // Makes the answer the proper one for a file with these bytes.
+    void serve(std::string_view file);
     void answerWith(int newStatus, std::string_view newBody = {});
     void ignoreRange() { answerWith(200, content); }
 
@@ -61,6 +64,7 @@ public:
     explicit FileServer(std::string content, Tamper tamper = {});
 
     const std::string& content() const { return m_content; }
+    std::string origin() const { return m_server.url(); }
     std::string url() const { return m_server.url("/files/a.bin"); }
     std::vector<support::RawRequest> requests() const { return m_server.requests(); }
     int fetchCount() const { return m_fetches; }
@@ -112,6 +116,9 @@ protected:
     std::string inFolder(const std::string& name) const { return m_folder + '/' + name; }
     // The finished file is there, with that content, and nothing else is.
     testing::AssertionResult holdsOnly(std::string_view content) const;
+
+    // What the meta file says of the first `count` segments; zeros if there is none.
+    std::vector<std::uint64_t> readRecords(std::size_t count) const;
 
     static testing::AssertionResult begin(FileDownloadManager& manager, const DLEParams& params);
     static DownloadState awaitEnd(FileDownloadManager& manager);

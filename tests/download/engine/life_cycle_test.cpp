@@ -1,7 +1,7 @@
 // The order of the operations, what each leaves on disk, and that none of them hangs.
-#include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <latch>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -46,8 +46,8 @@ TEST(Library, HandlesAreOpenedAndClosedOnceAndEachOpeningIsLogged) {
     ASSERT_EQ(initLibRef(&library), DLE_OK);
     EXPECT_EQ(closeLibRef(&library), DLE_OK);
 
-    const std::string folder = std::getenv("HOME") + std::string("/Library/Logs/Zephyra/BREM/VeltoDownload");
-    EXPECT_THAT(support::readFile(folder + "/DLM.log"),
+    const auto folder = std::filesystem::path(logPath()).parent_path();
+    EXPECT_THAT(support::readFile(logPath()),
                 testing::ContainsRegex("start of Download.*Brakk Version is 3.0.0.5.*End.*start of Download.*End"));
     EXPECT_NE(std::filesystem::status(folder).permissions(), std::filesystem::perms::all);
 }
@@ -95,6 +95,27 @@ TEST_F(DownloadTest, NeverReplacesAFileAndStartsAgainOnceItIsGone) {
     EXPECT_EQ(manager.data().status().error().errorCode, kErrorFinalNameTaken);
     EXPECT_EQ(namesIn(m_folder), (Names{kFinalName, kTempName}));
     EXPECT_EQ(support::readFile(inFolder(kFinalName)), "mine");
+}
+
+TEST_F(DownloadTest, ASecondStartAsksTheServerAfresh) {
+    const std::string newer = noise(300, 2);
+    std::atomic<bool> replaced = false;
+    const FileServer server(noise(100), [&](Exchange& exchange) {
+        if (replaced) {
+            exchange.serve(newer);
+            exchange.headers["etag"] = "\"two\"";
+        }
+    });
+    FileDownloadManager manager;
+    ASSERT_TRUE(begin(manager, paramsFor(server.url())));
+    ASSERT_EQ(awaitEnd(manager), COMPLETED);
+    std::filesystem::remove(inFolder(kFinalName));
+    replaced = true;
+
+    ASSERT_EQ(manager.start(), DLE_OK);
+
+    EXPECT_EQ(awaitEnd(manager), COMPLETED);
+    EXPECT_TRUE(holdsOnly(newer));
 }
 
 TEST_F(DownloadTest, ASecondInitKnowsNothingOfTheFirstFile) {
@@ -199,7 +220,7 @@ protected:
         params.preference.maxRetryAfter = 9999;
         FileDownloadManager manager({.inactivity = std::chrono::hours(1)});
         ASSERT_EQ(manager.init(params), DLE_OK);
-        const std::string log = std::getenv("HOME") + std::string("/Library/Logs/Zephyra/BREM/VeltoDownload/DLM.log");
+        const std::string log = logPath();
         const std::size_t oldLogSize = support::readFile(log).size();
 
         auto started = std::async(std::launch::async, [&] { return manager.start(); });
@@ -253,6 +274,27 @@ TEST_F(DownloadTest, StopAndCloseMayRaceEachOtherAndTheEndOfTheDownload) {
         if (namesIn(m_folder).contains(kFinalName)) {
             EXPECT_TRUE(holdsOnly(server.content()));
         }
+    }
+}
+
+TEST_F(DownloadTest, AStartThatRacesAStopIsEitherTornDownOrLeftToFinish) {
+    const FileServer server(noise(100));
+    DLEParams params = paramsFor(server.url());
+    params.preference.singleStream = true;
+    for (int round = 0; round < 300; ++round) {
+        FileDownloadManager manager;
+        ASSERT_EQ(manager.init(params), DLE_OK);
+        std::latch together(2);
+        std::jthread stopper([&] {
+            together.arrive_and_wait();
+            manager.stop();
+        });
+        together.arrive_and_wait();
+        manager.start();
+        stopper.join();
+
+        ASSERT_THAT(awaitEnd(manager), testing::AnyOf(STOPPED, COMPLETED));
+        std::filesystem::remove_all(m_folder);
     }
 }
 

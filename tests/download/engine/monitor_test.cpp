@@ -54,6 +54,21 @@ TEST_F(DownloadTest, BacksOffTwiceAndThenPauses) {
     }
 }
 
+TEST_F(DownloadTest, TheInactivityLimitBoundsABackOff) {
+    const FileServer server(noise(100), [](Exchange& exchange) {
+        if (exchange.fetch == 0) {
+            exchange.answerWith(503);
+            exchange.headers["Retry-After"] = "9999";
+        }
+    });
+    DLEParams params = paramsFor(server.url());
+    params.preference = {.singleStream = true, .maxRetryAfter = 9999};
+    FileDownloadManager manager({.inactivity = 50ms});
+    ASSERT_TRUE(begin(manager, params));
+
+    EXPECT_EQ(awaitEnd(manager), COMPLETED);
+}
+
 TEST_F(DownloadTest, ASilentServerTimesTheHeadOut) {
     const support::RawServer server([](const auto&, auto& connection) { connection.stall(); });
     FileDownloadManager manager({.inactivity = 50ms});

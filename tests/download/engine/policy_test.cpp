@@ -49,6 +49,7 @@ TEST(Ranges, AResponseMustNameTheBytesThatWereAskedFor) {
         {{206, "bytes 100-199/"}, Wrong},
         {{206, "bytes -99/1000"}, Wrong, {0, 100}},
         {{206, "bytes 0-18446744073709551615/1000"}, Wrong, {0, 100}},
+        {{206, "bytes 100-199/1000", "1000"}, Wrong},
         {{206, ""}, Wrong},
         {{204, "bytes 100-199/1000"}, Wrong},
         {{200, "bytes 100-199/1000", "100"}, Wrong},
@@ -183,20 +184,11 @@ TEST_F(Controller, ClimbsWhileItPaysAndProbesInTurnsWhenNothingMoves) {
         ThreadControlDecision decision;
         const char* state;
     } steps[] = {
-        {1000, EXCITE, "EXCITE"},
-        {1101, EXCITE, "EXCITE"},  // just over a tenth more
-        {1211, NOP, "NOP"},        // a tenth exactly
-        {1211, NOP, "NOP"},
-        {1211, DAMP, "PROBE_DAMP"},
-        {1140, EXCITE, "NOP"},  // after a probe, a twentieth
-                                // counts
-        {1140, NOP, "NOP"},
-        {1140, EXCITE, "PROBE_EXCITE"},
-        {1140, DAMP, "NOP"},
-        {900, DAMP, "DAMP"},
-        {900, DAMP, "DAMP"},
-        {700, EXCITE, "EXCITE"},
-        {500, DAMP, "DAMP"},
+        {1000, EXCITE, "EXCITE"}, {1101, EXCITE, "EXCITE"},                               // just over a tenth more
+        {1211, NOP, "NOP"},                                                               // a tenth exactly
+        {1211, NOP, "NOP"},       {1211, DAMP, "PROBE_DAMP"},     {1140, EXCITE, "NOP"},  // a twentieth counts
+        {1140, NOP, "NOP"},       {1140, EXCITE, "PROBE_EXCITE"}, {1140, DAMP, "NOP"},   {900, DAMP, "DAMP"},
+        {900, DAMP, "DAMP"},      {700, EXCITE, "EXCITE"},        {500, DAMP, "DAMP"},
     };
     for (const auto& step : steps) {
         EXPECT_EQ(decideAt(step.throughput), step.decision) << "step " << &step - steps;

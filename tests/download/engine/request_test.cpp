@@ -1,10 +1,11 @@
 // What goes over the wire: URLs, headers, cookies and proxy credentials.
-#include <cstdlib>
+#include <filesystem>
 
 #include <gmock/gmock.h>
 
 #include "download/engine/download_fixture.h"
 #include "download/engine/request_url.h"
+#include "support/scoped_env.h"
 
 namespace brakk::test {
 namespace {
@@ -132,17 +133,6 @@ TEST_F(DownloadTest, SegmentsReuseTheirConnection) {
 
 class BehindAProxy : public DownloadTest {
 protected:
-    void SetUp() override {
-        const std::string url = m_proxy.url();
-        const std::string origin = url.substr(0, url.find("/files"));
-        setenv("http_proxy", origin.c_str(), 1);
-        setenv("https_proxy", origin.c_str(), 1);
-    }
-    void TearDown() override {
-        unsetenv("http_proxy");
-        unsetenv("https_proxy");
-    }
-
     Outcome downloadAs(const char* password, const char* url) {
         DLEParams params = paramsFor(url);
         params.preference = {.proxyUserName = "ann", .proxyPassword = password, .singleStream = true};
@@ -155,6 +145,8 @@ protected:
                                      exchange.headers["Proxy-Authenticate"] = "Basic realm=\"office\"";
                                  }
                              }};
+    const support::ScopedEnv m_httpProxy{"http_proxy", m_proxy.origin()};
+    const support::ScopedEnv m_httpsProxy{"https_proxy", m_proxy.origin()};
 };
 
 TEST_F(BehindAProxy, RightCredentialsCostOneMoreRequest) {
@@ -172,6 +164,35 @@ TEST_F(BehindAProxy, WrongCredentialsAreOfferedTwiceOnly) {
         EXPECT_EQ(m_proxy.requests().size() - before, 3U) << url;
     }
     EXPECT_THAT(m_proxy.requests().back().head, testing::StartsWith("CONNECT files.example:443 "));
+}
+
+TEST_F(BehindAProxy, ThatIsDownOrRefusesTheTunnelTheServerIsUnreachable) {
+    const support::ClosedPort down;
+    const support::RawServer refusing([](const auto&, auto& connection) { connection.respond(403); });
+    const support::ScopedEnv http("http_proxy", down.url());
+    const support::ScopedEnv https("https_proxy", refusing.url());
+    for (const char* url : {"http://files.example/a.bin", "https://files.example/a.bin"}) {
+        const ErrorStruct error = downloadAs("right", url).error;
+        EXPECT_EQ(error.errorCode, kErrorServerUnreachable) << url;
+        EXPECT_EQ(error.statusCode, -2094) << url;
+    }
+}
+
+TEST_F(DownloadTest, ReplacedProxiesServeUntilTheSystemsChange) {
+    const FileServer replacement(noise(100, 2));
+    const FileServer system(noise(100, 3));
+    FileDownloadManager manager;
+    manager.data().session().getProxyManager().setGProxyDict({.http = replacement.origin()});
+    ASSERT_TRUE(begin(manager, paramsFor("http://files.example/a.bin")));
+    ASSERT_EQ(awaitEnd(manager), COMPLETED);
+    EXPECT_TRUE(holdsOnly(replacement.content()));
+    std::filesystem::remove(inFolder(kFinalName));
+
+    const support::ScopedEnv change("http_proxy", system.origin());
+    ASSERT_EQ(manager.start(), DLE_OK);
+
+    EXPECT_EQ(awaitEnd(manager), COMPLETED);
+    EXPECT_TRUE(holdsOnly(system.content()));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <signal.h>
 #include <spawn.h>
+#include <sys/sem.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include "download/engine/download_fixture.h"
+#include "download/engine/engine_log.h"
 #include "support/eventually.h"
 
 namespace brakk::test {
@@ -21,8 +23,9 @@ using namespace std::string_literals;
 constexpr std::size_t kFileSize = 3 * kSegment + 100;
 
 TEST_F(DownloadTest, MetaFileHasItsFormatByteForByte) {
-    const FileServer server(noise(2 * kSegment), [](Exchange& exchange) {
+    const FileServer server(noise(2 * kSegment), [this](Exchange& exchange) {
         if (exchange.isFetch() && exchange.range->start != 0) {
+            EXPECT_TRUE(support::eventually([this] { return readRecords(1).front() != 0; }));
             exchange.answerWith(403);
         }
     });
@@ -169,6 +172,33 @@ TEST_F(Resume, ARunThatKeepsNoMetaFileRemovesTheOldOneFirst) {
     }
 }
 
+TEST_F(Resume, WithNothingLeftToFetchDoesNotLeaveTheNextStartWithoutThreads) {
+    leave({.records = {kSegment, kSegment, kSegment, 100}});
+    FileDownloadManager manager;
+    ASSERT_TRUE(begin(manager, paramsFor(m_server.url())));
+    ASSERT_EQ(awaitEnd(manager), COMPLETED);
+    std::filesystem::remove(inFolder(kFinalName));
+
+    ASSERT_EQ(manager.start(), DLE_OK);
+
+    EXPECT_EQ(awaitEnd(manager), COMPLETED);
+    EXPECT_TRUE(holdsOnly(m_server.content()));
+}
+
+TEST_F(Resume, ThatFailsLeavesAValidMetaFileWithNoRecords) {
+    leave({.records = {kSegment, 1000, 1000, 0}});
+    FileDownloadManager manager({.bufferBytes = 2 * kSegment});
+    std::string meta;
+    const FunctionObserver observer(manager, DownloadEvent::DOWNLOAD_STARTED, [&](const void*) {
+        meta = support::readFile(inFolder(kMetaName));
+        return 0;
+    });
+
+    ASSERT_TRUE(begin(manager, paramsFor(m_server.url())));
+
+    EXPECT_THAT(meta, testing::StartsWith("Velto_Download_001\n" + std::string(4 * 21 - 1, '\0') + "<headers>"));
+}
+
 class BenchProcess {
 public:
     BenchProcess(std::string url, std::string folder) {
@@ -210,16 +240,9 @@ TEST_F(DownloadTest, SurvivesBeingKilledAtRandomMoments) {
             exchange.stallAfterwards = true;
         }
     });
-    const auto readRecords = [&] {
-        std::vector<std::uint64_t> records(kSegments);
-        if (ZOLTDFileManager meta; std::filesystem::exists(inFolder(kMetaName)) && meta.init(inFolder(kMetaName))) {
-            std::ranges::generate(records, [&, index = 0]() mutable { return meta.readSegmentRecord(index++); });
-        }
-        return records;
-    };
 
     for (int run = 0; run <= kKills; ++run) {
-        const auto records = readRecords();
+        const auto records = readRecords(kSegments);
         const std::size_t firstRequest = server.requests().size();
         const int fetchesBefore = server.fetchCount();
         allowance = run < kKills ? kDefaultSegmentSize / (kKills + 1) : kDefaultSegmentSize;
@@ -233,7 +256,7 @@ TEST_F(DownloadTest, SurvivesBeingKilledAtRandomMoments) {
                 ASSERT_TRUE(support::eventually([&] { return server.fetchCount() >= fetchesBefore + fetches; }));
             } else {
                 const std::size_t segment = std::uniform_int_distribution(0, 3)(random);
-                ASSERT_TRUE(support::eventually([&] { return readRecords()[segment] > records[segment]; }));
+                ASSERT_TRUE(support::eventually([&] { return readRecords(kSegments)[segment] > records[segment]; }));
             }
         }
         for (const ByteRange& range : server.fetchedRanges(firstRequest)) {
@@ -241,6 +264,11 @@ TEST_F(DownloadTest, SurvivesBeingKilledAtRandomMoments) {
         }
     }
     EXPECT_TRUE(holdsOnly(server.content()));
+
+    // The killed processes still count as users of the log's lock, so nobody else would ever remove it.
+    constexpr int kLogLockProject = 11;
+    shutdownEngineLogger();
+    semctl(semget(ftok(logPath().c_str(), kLogLockProject), 0, 0), 0, IPC_RMID);
 }
 
 }  // namespace

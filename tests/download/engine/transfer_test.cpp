@@ -1,4 +1,5 @@
 // What the server does, and what must come of it.
+#include <algorithm>
 #include <filesystem>
 
 #include "download/engine/download_fixture.h"
@@ -52,6 +53,14 @@ void omitLength(Exchange& exchange) {
     exchange.headers.erase("Content-Length");
 }
 
+// An answer of 206 with the first bytes of the file, whatever was asked.
+FileServer::Tamper firstBytes(std::uint64_t count) {
+    return [count](Exchange& exchange) {
+        exchange.range = {0, count};
+        exchange.serve(exchange.content);
+    };
+}
+
 struct Arrival {
     const char* name;
     std::size_t fileSize = kManySegments;
@@ -80,6 +89,15 @@ const Arrival kArrivals[] = {
     {.name = "ServerWithoutLength", .server = omitLength, .fetches = 1},
     {.name = "ServerWithoutETag", .server = [](Exchange& exchange) { exchange.headers.erase("etag"); }, .fetches = 21},
     {.name = "Status200ForTheWholeFile", .fileSize = 1000, .server = fromFetch(0, ignoreRanges), .fetches = 1},
+    {.name = "Status206ForAWholeStream",
+     .preference = singleStream(),
+     .server = firstBytes(kManySegments),
+     .fetches = 1},
+    {.name = "StreamWithTheClientsOwnRange",
+     .fileSize = 1000,
+     .preference = {.singleStream = true, .customHeaders = {{"range", "bytes=0-999"}}},
+     .server = header("Content-Range", "bytes 0-999/5000"),
+     .fetches = 1},
     {.name = "DroppedConnections", .server = onFetches(3, 4, dropHalfway), .fetches = 25},
     {.name = "DroppedAfterSomeChunks",
      .fileSize = 2 * kSegmentOfSeveralChunks,
@@ -97,14 +115,7 @@ const Arrival kArrivals[] = {
                              exchange.headers["Content-Length"] = std::to_string(exchange.body.size());
                          }),
      .fetches = 24},
-    {.name = "ShortRange",
-     .fileSize = 1000,
-     .server = onFetches(0, 2,
-                         [](Exchange& exchange) {
-                             exchange.answerWith(206, exchange.body.substr(0, 10));
-                             exchange.headers["Content-Range"] = "bytes 0-9/1000";
-                         }),
-     .fetches = 3},
+    {.name = "ShortRange", .fileSize = 1000, .server = onFetches(0, 2, firstBytes(10)), .fetches = 3},
     {.name = "StreamWithoutLengthShorterThanTheHeadSaid",
      .server =
          [](Exchange& exchange) {
@@ -187,6 +198,47 @@ const Failure kFailures[] = {
      .state = FAILED,
      .code = kErrorHttp,
      .statusCode = 206},
+    // Its first chunks would be recorded before the surplus shows.
+    {.name = "RangeWhoseLengthIsThatOfTheWholeFile",
+     .fileSize = 3 * kSegmentOfSeveralChunks,
+     .preference = {.segmentSize = kSegmentOfSeveralChunks},
+     .server =
+         [](Exchange& exchange) {
+             if (exchange.isFetch()) {
+                 exchange.body = exchange.content;
+                 exchange.headers["Content-Length"] = std::to_string(exchange.content.size());
+             }
+         },
+     .state = FAILED,
+     .code = kErrorHttp,
+     .statusCode = 206},
+    {.name = "StreamAnsweredWithAPart",
+     .preference = singleStream(),
+     .server = firstBytes(100),
+     .state = FAILED,
+     .code = kErrorHttp,
+     .statusCode = 206,
+     .left = Left::Temp},
+    {.name = "StreamAnsweredWithNotModified",
+     .preference = singleStream(),
+     .server = status(304),
+     .state = FAILED,
+     .code = kErrorHttp,
+     .statusCode = 304,
+     .left = Left::Temp},
+    {.name = "ETagThatOnlyTheSegmentsCarryChanges",
+     .server =
+         [](Exchange& exchange) {
+             if (exchange.isHead()) {
+                 exchange.headers.erase("etag");
+             } else if (exchange.fetch >= 10) {
+                 exchange.headers["etag"] = "\"two\"";
+             }
+         },
+     .state = FAILED,
+     .code = kErrorFileChanged,
+     .statusCode = 206,
+     .left = Left::Nothing},
     // The HEAD still names the old version, as it may behind a load balancer.
     {.name = "ETagChangesInMidRun",
      .server = fromFetch(5, header("etag", "\"two\"")),
@@ -323,11 +375,10 @@ TEST_P(Fails, WithItsErrorAndNoFinalFile) {
     // Whatever was left behind must not spoil the next attempt.
     if (row.left == Left::TempAndMeta && row.preference.noOfBytesToDownload == 0) {
         const std::string temp = support::readFile(inFolder(kTempName));
-        ZOLTDFileManager meta;
-        ASSERT_TRUE(meta.init(inFolder(kMetaName)));
-        for (std::uint32_t index = 0; index * kSegment < row.fileSize; ++index) {
-            const std::size_t recorded = meta.readSegmentRecord(index);
-            EXPECT_EQ(temp.compare(index * kSegment, recorded, server.content(), index * kSegment, recorded), 0);
+        const std::size_t segmentSize = row.preference.segmentSize;
+        for (std::size_t start = 0; const auto recorded : readRecords(segmentCount({0, row.fileSize}, segmentSize))) {
+            EXPECT_EQ(temp.compare(start, recorded, server.content(), start, recorded), 0) << start;
+            start += segmentSize;
         }
     }
 }
@@ -368,18 +419,30 @@ TEST_F(DownloadTest, RefusedConnectionIsAConnectionError) {
     EXPECT_EQ(outcome.error.statusCode, ECONNREFUSED);
 }
 
-TEST_F(DownloadTest, FullDiskPausesWithItsError) {
-    const FileServer server(noise(kManySegments));
-    std::filesystem::create_directory(m_folder);
-    std::filesystem::create_symlink("/dev/full", inFolder(kTempName));
-    DLEParams params = paramsFor(server.url());
-    params.preference.singleStream = true;
+TEST_F(DownloadTest, ADiskThatFillsUpPausesTheDownloadAndSpoilsNoLaterOne) {
+    for (const bool singleStream : {false, true}) {
+        SCOPED_TRACE(singleStream ? "single stream" : "segments");
+        const FileServer server(noise(kManySegments));
+        DLEParams params = paramsFor(server.url());
+        params.preference.singleStream = singleStream;
+        std::filesystem::remove_all(m_folder);
+        FileDownloadManager manager(kQuickTicks);
+        const FunctionObserver observer(manager, DownloadEvent::SEGMENT_WRITTEN, [&, written = 0](const void*) mutable {
+            if (++written == 3) {
+                EXPECT_TRUE(manager.data().getOutputFileHandle().open("/dev/full"));
+            }
+            return 0;
+        });
+        ASSERT_TRUE(begin(manager, params));
 
-    const Outcome outcome = download(params);
+        EXPECT_EQ(awaitEnd(manager), PAUSED);
+        EXPECT_EQ(manager.data().status().error().errorCode, kErrorDiskFull);
+        manager.close();
+        EXPECT_EQ(std::ranges::count(readRecords(21), 0), singleStream ? 21 : 21 - 3);
 
-    EXPECT_EQ(outcome.state, PAUSED);
-    EXPECT_EQ(outcome.error.errorCode, kErrorDiskFull);
-    EXPECT_EQ(namesIn(m_folder), std::set<std::string>{kTempName});
+        EXPECT_EQ(download(params).state, COMPLETED);
+        EXPECT_TRUE(holdsOnly(server.content()));
+    }
 }
 
 // Were a write counted only after it was queued, the count could touch 0 and the file be renamed in mid-stream.
