@@ -3,6 +3,7 @@
 #include <chrono>
 #include <system_error>
 
+#include "applet/exception_barrier.h"
 #include "applet/log.h"
 #include "context/global_context.h"
 #include "notifications/core/engine_protocol.h"
@@ -305,7 +306,8 @@ bool NotificationsManager::startFetchingUpdatesAndRequestsNotifications() {
 
 void NotificationsManager::URRequestsThreadProc() {
     while (!m_bStopPolling && !GlobalContext::GetInstance()->m_bSessionQuitting) {
-        m_invitationsFetcher.FetchUpdatesAndRequests();
+        catchAndLog("NotificationsManager::URRequestsThreadProc",
+                    [this] { m_invitationsFetcher.FetchUpdatesAndRequests(); });
         m_pollingEvent.WaitforEvntIntl(kPollingIntervalMs);
     }
     std::this_thread::sleep_for(kPollingClosingPause);
