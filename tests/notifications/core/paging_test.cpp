@@ -25,6 +25,7 @@ constexpr const char* kNoMore = "NoMoreTimelineNotification";
 std::vector<Notification> entries(int count, int tied = 1) {
     const std::int64_t newest = host::ago(1h);
     std::vector<Notification> result;
+    result.reserve(count);
     for (int i = 0; i < count; ++i) {
         result.push_back(entry("n" + std::to_string(i), newest - i / tied));
     }
@@ -202,6 +203,7 @@ TEST_F(Paging, AsksAgainOnlyForInvitationKindsThatMayHaveMore) {
     // The last kind closes the second pass, so none can have been asked for after it.
     const auto passes = host.engine.requests.waitForCount(9, kRequestsPage);
     std::vector<std::string> asked;
+    asked.reserve(passes.size());
     for (const host::EngineRequest& request : passes) {
         asked.push_back(request.xml.text("request-context"));
     }
