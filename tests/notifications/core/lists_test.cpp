@@ -192,7 +192,8 @@ TEST_F(ListsFromInside, AResetStopsThePollingThreadByItself) {
     openPanel();
     NotificationsManager& manager = *GlobalContext::GetInstance()->m_notificationsManager;
     auto reset = std::async(std::launch::async, [&] { return manager.resetNotifications(true); });
-    EXPECT_EQ(reset.wait_for(host::kWaitLimit), std::future_status::ready);
+    // Within the polling interval of 15 s, at whose end a thread that was stopped but not woken would end too.
+    EXPECT_EQ(reset.wait_for(std::chrono::seconds(14)), std::future_status::ready);
 
     // All kinds had run out; after the reset they are asked for again.
     manager.startFetchingUpdatesAndRequestsNotifications();
