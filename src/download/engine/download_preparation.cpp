@@ -67,6 +67,10 @@ bool DownloadGlobalData::fetchRemoteFileInfo(const std::stop_token& stop) {
     m_observers.notifyText(DownloadEvent::ETAG_VALUE, "The value of ETAG for the file is " + m_target.etag);
 
     m_preferences.singleStream = *fileSize == 0 || !checkByteRangeSupport(http, stop, *fileSize);
+    if (m_target.etag.empty() && !m_preferences.singleStream) {
+        // Some servers name the version only in answer to a GET. Without it, a resume could join two versions.
+        m_target.etag = http.getResponseHeader("ETag");
+    }
     // A probe that was cut short says nothing, and going on as a single stream would discard a resumable file.
     m_bRemoteInfoFetched = !stop.stop_requested();
     return m_bRemoteInfoFetched;

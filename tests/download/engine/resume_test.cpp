@@ -156,6 +156,26 @@ TEST_P(ResumeFrom, FetchesJustWhatCannotBeTrusted) {
 
 INSTANTIATE_TEST_SUITE_P(Download, ResumeFrom, testing::ValuesIn(kResumeCases), kRowName);
 
+TEST_F(Resume, TellsVersionsApartByTheETagOfAGetWhenTheHeadHasNone) {
+    const FileServer server(m_server.content(), [](Exchange& exchange) {
+        if (exchange.isHead()) {
+            exchange.headers.erase("etag");
+        }
+    });
+    for (const auto& [storedETag, resumes] : {std::pair{"\"one\"", true}, std::pair{"\"old\"", false}}) {
+        leave({.changedHeaders = {{"SERVER_PATH", server.url()}, {"ETAG", storedETag}}});
+        DLEParams params = paramsFor(server.url());
+        params.resumeAllowed = true;
+        const std::size_t firstRequest = server.requests().size();
+
+        EXPECT_EQ(download(params).state, COMPLETED);
+
+        EXPECT_TRUE(holdsOnly(server.content()));
+        EXPECT_EQ(server.fetchedRanges(firstRequest) != kEverything, resumes) << storedETag;
+        std::filesystem::remove(inFolder(kFinalName));
+    }
+}
+
 TEST_F(Resume, ARunThatKeepsNoMetaFileRemovesTheOldOneFirst) {
     const FileServer silent(noise(kFileSize), [](Exchange& exchange) {
         exchange.sendHead = !exchange.isFetch();
