@@ -18,6 +18,16 @@ function(home_library name)
     target_link_libraries(${name} PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
 endfunction()
 
+# What the tests' processes get in their environment.
+set(home_test_environment "")
+if(HOME_SANITIZE MATCHES "address")
+    # GCC 12's leak checker guesses the bounds of a dynamic TLS block (the module's thread_locals, once dlopen'd) from
+    # the 16 bytes before it whenever the block starts 16 bytes into a page. Under its own allocator those bytes are a
+    # chunk header, so about one process in 256 scans from a tiny address and dies after its test has passed. Without
+    # the interception the block counts as a root for being allocated by the dynamic linker, so leaks still show.
+    list(APPEND home_test_environment "ASAN_OPTIONS=intercept_tls_get_addr=0")
+endif()
+
 # home_test(<name> FOLDERS <folder>... LIBRARIES <library>...)
 # CTest runs each test case in a process of its own.
 function(home_test name)
@@ -25,5 +35,6 @@ function(home_test name)
     home_sources(sources ${arg_FOLDERS})
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} home_test_support GTest::gtest_main)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 180)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+        PROPERTIES TIMEOUT 180 ENVIRONMENT "${home_test_environment}")
 endfunction()
