@@ -63,7 +63,8 @@ TavikUtils::HTTPConnectorResponse GetNetworkStatus(const std::string& url) {
     applyProxyCredentials(connector);
     TavikUtils::HTTPHeaderMap headers;
     std::string body;
-    return connector.sendHTTPRequest({.url = url, .method = "GET", .timeout = kProbeTimeoutSeconds}, &headers, body);
+    return connector.sendHTTPRequest({.url = url, .method = "GET", .timeout = kProbeTimeoutSeconds}, &headers, body,
+                                     GlobalContext::GetInstance()->sessionStopToken());
 }
 
 bool FetchAccessToken(std::string& token) {

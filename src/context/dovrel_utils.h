@@ -23,7 +23,7 @@ bool checkURLForValidity(const std::string& url);
 // Gives `connector` the proxy credentials that the container holds.
 void applyProxyCredentials(TavikUtils::HTTPConnector& connector);
 
-// The outcome of one GET of `url`.
+// The outcome of one GET of `url`. A reset of the session cuts it short.
 TavikUtils::HTTPConnectorResponse GetNetworkStatus(const std::string& url);
 
 // Asks the container each time. `token` is unchanged on failure, and must never be logged.

@@ -6,6 +6,7 @@
 
 #include "applet/log.h"
 #include "context/dovrel_utils.h"
+#include "context/global_context.h"
 #include "context/view_message.h"
 #include "notifications/core/notifications_util.h"
 #include "platform/settings.h"
@@ -96,7 +97,8 @@ TavikUtils::HTTPConnectorResponse NotificationsUtil::sendAcceptOrRejectCallToUIV
     DovrelUtils::applyProxyCredentials(connector);
     TavikUtils::HTTPHeaderMap responseHeaders;
     std::string responseBody;
-    return connector.sendHTTPRequest(request, &responseHeaders, responseBody);
+    return connector.sendHTTPRequest(request, &responseHeaders, responseBody,
+                                     GlobalContext::GetInstance()->sessionStopToken());
 }
 
 }  // namespace RoriZazurOZ

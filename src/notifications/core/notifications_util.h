@@ -48,7 +48,7 @@ bool escapeHTMLString(std::string& html);
 // Checks that the network is reachable, then asks the view to run the request. False if it was not handed over.
 bool sendAcceptOrRejectCallToUI(const std::string& id, const NotificationAcceptRejectUrlDetails& details);
 
-// Runs the request itself, with `body` in place of the record's.
+// Runs the request itself, with `body` in place of the record's. A reset of the session cuts it short.
 TavikUtils::HTTPConnectorResponse sendAcceptOrRejectCallToUIViaHttpConnector(
     const std::string& id, const NotificationAcceptRejectUrlDetails& details, const std::string& body);
 

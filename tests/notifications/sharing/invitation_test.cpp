@@ -1,3 +1,8 @@
+#include <chrono>
+#include <functional>
+#include <future>
+#include <string>
+
 #include "notifications/sharing/sharing_test.h"
 
 namespace sharing {
@@ -158,6 +163,35 @@ TEST_F(SharingInvitation, TheModuleAnswersForAnEnterpriseAndTellsTheViewTheResul
     EXPECT_THAT(outcome(), ElementsAre("i1", "WAIT_REJECT", "0"));
     EXPECT_EQ(host.web.requests.count("/reject"), 1);
     EXPECT_FALSE(host.view.messages.has("runHttpUrl"));
+}
+
+// Nothing releases the stalls, and the probe and the module's own answer give up only after twice the limit of the
+// wait.
+TEST_F(SharingInvitation, SignOutAndFinalizeCutAStalledProbeOrAnswerShort) {
+    const struct {
+        const char* type;
+        const char* stalled;
+        std::function<void()> end;
+    } rows[] = {
+        {kLibrary, host::WebService::kProbe, [&] { host.container.signOut(); }},
+        {kEnterpriseFolder, host::WebService::kAccept, [&] { host.stop(); }},
+    };
+    for (const auto& row : rows) {
+        host.engine.clear();
+        host.web.requests.clear();
+        host.web.setFault(host::WebService::kProbe, host::Fault::None);
+        host.web.setFault(row.stalled, host::Fault::StallBeforeReply);
+        openSharing();
+        show(draft("i1", row.type, kInvite));
+
+        std::future<std::string> accepted = std::async(std::launch::async, [&] { return host.view.accept("i1"); });
+        host.web.requests.waitFor(row.stalled);
+        std::future<void> ended = std::async(std::launch::async, row.end);
+        EXPECT_EQ(ended.wait_for(std::chrono::seconds(15)), std::future_status::ready) << row.stalled;
+        EXPECT_EQ(accepted.wait_for(std::chrono::seconds(15)), std::future_status::ready) << row.stalled;
+        ended.get();
+        accepted.get();
+    }
 }
 
 TEST_F(SharingInvitation, AClickThatIsNoAnswerLeavesItOpen) {
