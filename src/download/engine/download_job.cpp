@@ -59,7 +59,9 @@ JobResult DownloadJob::execute(std::uint32_t threadIndex) {
     bool completed = false;
     // The wait for memory comes first, so that it is not taken for a hung connection.
     if (isStream || m_segment->allocateBuffer(m_data.buffers(), stop)) {
-        HttpDownloader http(m_data.session(), stop);
+        // A stream has no monitor to find it hung, so its own silence ends it.
+        HttpDownloader http(m_data.session(), stop,
+                            isStream ? std::optional<Clock::duration>(m_data.limits().inactivity) : std::nullopt);
         m_data.activity().threadStarted(m_threadIndex);
         completed = isStream ? downloadStream(http, stop) : downloadSegment(http);
         m_data.activity().threadEnded(m_threadIndex);

@@ -9,7 +9,7 @@ using Clock = std::chrono::steady_clock;
 
 // The bounds of one download that are too long or too large for a test to reach. Clients get these values.
 struct EngineLimits {
-    // How long a HEAD, the probe or a segment may deliver nothing, and the longest back-off. A stream has no limit.
+    // How long a HEAD, the probe, a stream or a segment may deliver nothing, and the longest back-off.
     std::chrono::milliseconds inactivity = std::chrono::seconds(101);
     // The monitor's step. All its periods, and the back-off waits, are multiples of it.
     std::chrono::microseconds tick = std::chrono::milliseconds(10);

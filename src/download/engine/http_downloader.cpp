@@ -84,13 +84,25 @@ ReadResult HttpDownloader::readData(std::span<char> destination) {
     m_room = {};
 
     if (!m_bFinished || !m_backlog.empty()) {
-        return {ReadStatus::More, count};
+        return silenceHasLasted(count) ? ReadResult{} : ReadResult{ReadStatus::More, count};
     }
     if (m_transfer->result().code != CURLE_OK) {
         setError(mapTransferError(m_transfer->result(), m_transfer->head()));
         return {};
     }
     return {ReadStatus::End, count};
+}
+
+bool HttpDownloader::silenceHasLasted(std::size_t count) {
+    if (count > 0 || !m_answerLimit) {
+        m_silentSince.reset();
+        return false;
+    }
+    const Clock::time_point now = Clock::now();
+    if (!m_silentSince) {
+        m_silentSince = now;
+    }
+    return now - *m_silentSince >= *m_answerLimit && !setError(handleErrorDomainPosixError(ETIMEDOUT));
 }
 
 int HttpDownloader::getStatusCode() const {
@@ -134,6 +146,7 @@ bool HttpDownloader::exchange(platform::CurlRequest request) {
     }
     for (int resends = 0;; ++resends) {
         m_backlog.clear();
+        m_silentSince.reset();
         m_bFinished = !m_transfer->start(request);
         if (!awaitHead()) {
             return false;

@@ -29,7 +29,8 @@ struct ReadResult {
 // It belongs to one thread. Others reach it through `cancel` or the stop token, which are final and end any wait.
 class HttpDownloader {
 public:
-    // With `answerLimit`, a request whose head takes longer than that times out.
+    // With `answerLimit`, a request whose head takes longer than that times out, and so does a body that brings
+    // nothing for that long.
     HttpDownloader(HttpSession& session, const std::stop_token& stop,
                    std::optional<Clock::duration> answerLimit = std::nullopt);
     ~HttpDownloader();
@@ -66,6 +67,8 @@ private:
     bool awaitHead();
     bool acceptStatus();
     bool takeBody(std::string_view piece);
+    // True, with the error set, once reads have brought nothing for the answer limit. `count` is this read's.
+    bool silenceHasLasted(std::size_t count);
     bool setError(DownloadErrorRecord error);
 
     HttpSession& m_session;
@@ -77,6 +80,8 @@ private:
     bool m_bFinished = true;
     std::span<char> m_room;  // what is left of the destination, during `readData` only
     std::string m_backlog;   // body that arrived while there was no room for it
+    // The first of the latest run of reads that brought nothing.
+    std::optional<Clock::time_point> m_silentSince;
     DownloadErrorRecord m_error;
 };
 

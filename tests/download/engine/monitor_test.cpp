@@ -79,6 +79,28 @@ TEST_F(DownloadTest, ASilentServerTimesTheHeadOut) {
     EXPECT_EQ(manager.data().status().error().statusCode, ETIMEDOUT);
 }
 
+// A stream has no monitor to find it hung: its own silence ends it, and it starts again from the beginning.
+TEST_F(DownloadTest, ASilentStreamTimesOutAndIsFetchedAgain) {
+    for (const bool headFirst : {false, true}) {
+        const FileServer server(noise(3000), [headFirst](Exchange& exchange) {
+            if (exchange.fetch == 0) {
+                exchange.sendHead = headFirst;
+                exchange.body = exchange.body.substr(0, 1000);
+                exchange.stallAfterwards = true;
+            }
+        });
+        DLEParams params = paramsFor(server.url());
+        params.preference.singleStream = true;
+        std::remove(inFolder(kFinalName).c_str());
+        FileDownloadManager manager({.inactivity = 1s});
+        ASSERT_TRUE(begin(manager, params));
+
+        EXPECT_EQ(awaitEnd(manager), COMPLETED) << headFirst;
+        EXPECT_TRUE(holdsOnly(server.content())) << headFirst;
+        EXPECT_EQ(server.fetchCount(), 2) << headFirst;
+    }
+}
+
 TEST_F(DownloadTest, AProbeThatTimesOutIsSentAgain) {
     std::atomic<int> probes = 0;
     const FileServer server(noise(100), [&](Exchange& exchange) {
