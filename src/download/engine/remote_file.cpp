@@ -20,10 +20,15 @@ public:
     bool isWorthRetrying(const DownloadErrorRecord& failure) {
         return m_policy.processError(failure) == ErrorAction::ACTION_RETRY;
     }
-    // Counts a failed attempt and pauses. False when there is to be no other.
-    bool pauseForNext(const std::stop_token& stop) {
+    // Count a failed attempt and return false when there is to be no other. The first pauses only before another;
+    // the second pauses in any case, and then decides.
+    bool pauseBeforeNext(const std::stop_token& stop) {
         ++m_count;
-        return sleepFor(kPauseBetweenAttempts, stop) && m_count < kMaxAttempts && elapsed() < kMaxTimeForAttempts;
+        return mayGoOn() && sleepFor(kPauseBetweenAttempts, stop);
+    }
+    bool pauseThenDecide(const std::stop_token& stop) {
+        ++m_count;
+        return sleepFor(kPauseBetweenAttempts, stop) && mayGoOn();
     }
 
     const ErrorStruct& error() const { return m_policy.getError(); }
@@ -32,6 +37,7 @@ public:
 
 private:
     Clock::duration elapsed() const { return Clock::now() - m_start; }
+    bool mayGoOn() const { return m_count < kMaxAttempts && elapsed() < kMaxTimeForAttempts; }
 
     ErrorManager m_policy;
     Clock::time_point m_start = Clock::now();
@@ -51,7 +57,7 @@ std::optional<std::uint64_t> fetchRemoteFileSize(HttpDownloader& http, const std
             "some intermittent error while fetching remote file size. Retrying now. Error code is %d and error type is "
             "%d",
             attempts.error().statusCode, attempts.error().errorCode);
-    } while (attempts.pauseForNext(stop));
+    } while (attempts.pauseBeforeNext(stop));
     getEngineLogger().info("Retry Count: %d reached for retriving file size and total time taken in seconds is %d",
                            attempts.count(), attempts.seconds());
     return std::nullopt;
@@ -79,7 +85,7 @@ bool checkByteRangeSupport(HttpDownloader& http, const std::stop_token& stop, st
                  "Byte-Range Call: some intermittent error while fetching remote file size. Retrying now. Error code "
                  "is %d and error type is %d",
                  attempts.error().errorCode, static_cast<int>(http.getError().type));
-        if (!attempts.pauseForNext(stop)) {
+        if (!attempts.pauseThenDecide(stop)) {
             log.warn("", "Byte-Range Call: Retry Count: %d reached for byte and total time taken in seconds is %d",
                      attempts.count(), attempts.seconds());
             return false;
