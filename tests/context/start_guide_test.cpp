@@ -44,5 +44,16 @@ TEST_F(StartGuide, ASkippedStepStaysSkippedThroughLaterVisits) {
                 ElementsAre("0", "1", "0", "2"));
 }
 
+TEST_F(StartGuide, AVisitStoresOnlyTheStepOfAGuidePanel) {
+    host.preferences.set("IgnoredUpdates", ",kept");
+    openPanel();
+    for (const char* tab : {"IgnoredUpdates", "NotificationsExist", "FilesPanel_UI", "Elsewhere_BL", ""}) {
+        EXPECT_EQ(host.view.visitPanel(tab), "Success") << tab;
+    }
+    EXPECT_EQ(host.preferences.get("IgnoredUpdates"), ",kept");
+    EXPECT_NE(host.preferences.get("NotificationsExist"), "1");
+    EXPECT_FALSE(host.view.messages.has("UpdateQuickGuideStatus"));
+}
+
 }  // namespace
 }  // namespace RoriZazurOZ
