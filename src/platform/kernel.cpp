@@ -14,7 +14,7 @@ std::optional<Kernel> runningKernel() {
     if (uname(&names) != 0) {
         return std::nullopt;
     }
-    return Kernel{names.release, names.machine};
+    return Kernel{names.sysname, names.release, names.machine};
 }
 
 }  // namespace platform

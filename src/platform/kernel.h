@@ -6,6 +6,7 @@
 namespace platform {
 
 struct Kernel {
+    std::string name;     // the system's own name for itself, such as "Linux"
     std::string release;  // such as "6.1.0-18-amd64"
     std::string machine;  // such as "x86_64"
 

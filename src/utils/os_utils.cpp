@@ -7,6 +7,12 @@
 #include "utils/text_operations.h"
 
 namespace TavikUtils::OSUtils {
+namespace {
+
+// What this build runs on, should the system not say.
+constexpr const char* kFallbackSystemName = "Linux";
+
+}  // namespace
 
 bool GetCurrentOSBitness(OSBitness& bitness) {
     const auto kernel = platform::runningKernel();
@@ -33,8 +39,10 @@ bool GetOSVersionFromOSVersionString(const std::string& text, OSVersion& version
 }
 
 int GetCurrentOSName(const OSVersion& version, std::string& name) {
-    name =
-        StringUtils::StdStringFromStringWithFormat("Mac OS %ld.%ld.%ld", version.major, version.minor, version.bugFix);
+    const auto kernel = platform::runningKernel();
+    const std::string system = kernel ? kernel->name : kFallbackSystemName;
+    name = StringUtils::StdStringFromStringWithFormat("%s %ld.%ld.%ld", system.c_str(), version.major, version.minor,
+                                                      version.bugFix);
     return 0;
 }
 

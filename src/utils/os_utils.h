@@ -20,7 +20,7 @@ bool GetCurrentOSBitness(OSBitness& bitness);
 bool GetCurrentOSVersion(OSVersion& version);
 // Reads the first three dotted numbers, skipping empty parts; a missing one is 0. Always true.
 bool GetOSVersionFromOSVersionString(const std::string& text, OSVersion& version);
-// The product's display name for a version, such as "Mac OS 10.9.5". Always 0.
+// The running system's name with a version, such as "Linux 6.1.0". Always 0.
 int GetCurrentOSName(const OSVersion& version, std::string& name);
 
 }  // namespace TavikUtils::OSUtils

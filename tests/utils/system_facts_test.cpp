@@ -22,9 +22,6 @@ TEST(OSFacts, VersionTexts) {
         OSUtils::GetOSVersionFromOSVersionString(text, version);
         EXPECT_EQ(version, expected) << text;
     }
-    std::string name;
-    OSUtils::GetCurrentOSName({10, 9, 5}, name);
-    EXPECT_EQ(name, "Mac OS 10.9.5");
 }
 
 TEST(OSFacts, TheRunningSystem) {
@@ -37,6 +34,13 @@ TEST(OSFacts, TheRunningSystem) {
     OSUtils::OSBitness bitness{};
     EXPECT_TRUE(OSUtils::GetCurrentOSBitness(bitness));
     EXPECT_GE(static_cast<std::size_t>(bitness), 8 * sizeof(void*));
+
+    // The kernel's own name for the system, with the line end that the file adds.
+    std::string system = support::readFile("/proc/sys/kernel/ostype");
+    system.pop_back();
+    std::string name;
+    EXPECT_EQ(OSUtils::GetCurrentOSName({10, 9, 5}, name), 0);
+    EXPECT_EQ(name, system + " 10.9.5");
 }
 
 TEST(Locale, LanguageTags) {
