@@ -1,8 +1,15 @@
 #include "platform/settings.h"
 
+#include <charconv>
 #include <cstdlib>
 
 namespace platform::settings {
+namespace {
+
+// Larger than any answer of the services that the module talks to.
+constexpr std::size_t kDefaultHttpBodyLimit = 16 * 1024 * 1024;
+
+}  // namespace
 
 std::string variable(const char* name, const char* fallback) {
     const char* value = std::getenv(name);
@@ -34,6 +41,14 @@ Proxies proxies() {
 
 std::string trustStoreFile() {
     return variable("SSL_CERT_FILE");
+}
+
+std::size_t httpBodyLimit() {
+    const std::string text = variable("HOME_PANEL_HTTP_BODY_LIMIT");
+    std::size_t limit = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), limit);
+    const bool valid = error == std::errc() && end == text.data() + text.size() && limit > 0;
+    return valid ? limit : kDefaultHttpBodyLimit;
 }
 
 }  // namespace platform::settings

@@ -2,6 +2,7 @@
 // libcurl reads http_proxy, https_proxy and no_proxy by itself, for every request and every redirect.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace platform::settings {
@@ -31,5 +32,9 @@ Proxies proxies();
 
 // SSL_CERT_FILE: the trusted certificates. Empty means the system's.
 std::string trustStoreFile();
+
+// HOME_PANEL_HTTP_BODY_LIMIT: the most bytes that a response body read into memory may hold, before and after it is
+// inflated. A value that is not a positive whole number counts as unset.
+std::size_t httpBodyLimit();
 
 }  // namespace platform::settings

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -217,11 +218,17 @@ bool GetURLDecodedString(std::string& text) {
 }
 
 bool GunzipString(const std::string& compressed, std::string& out) {
+    return GunzipBounded(compressed, SIZE_MAX, out) == GunzipResult::Inflated;
+}
+
+GunzipResult GunzipBounded(std::string_view compressed, std::size_t limit, std::string& out) {
+    out.clear();
     z_stream stream{};
-    if (compressed.empty() || inflateInit2(&stream, kGzipOnlyWindowBits) != Z_OK) {
-        const bool nothingToInflate = compressed.empty();
-        out.clear();
-        return nothingToInflate;
+    if (compressed.empty()) {
+        return GunzipResult::Inflated;
+    }
+    if (compressed.size() > UINT_MAX || inflateInit2(&stream, kGzipOnlyWindowBits) != Z_OK) {
+        return GunzipResult::Broken;
     }
     const platform::CHandle<z_stream, inflateEnd> closer(&stream);
     stream.next_in = reinterpret_cast<const Bytef*>(compressed.data());
@@ -234,10 +241,17 @@ bool GunzipString(const std::string& compressed, std::string& out) {
         stream.next_out = reinterpret_cast<Bytef*>(chunk.data());
         stream.avail_out = chunk.size();
         status = inflate(&stream, Z_SYNC_FLUSH);
-        inflated.append(chunk.data(), chunk.size() - stream.avail_out);
+        const std::size_t produced = chunk.size() - stream.avail_out;
+        if (produced > limit - inflated.size()) {
+            return GunzipResult::TooLarge;
+        }
+        inflated.append(chunk.data(), produced);
     }
-    out = status == Z_STREAM_END ? std::move(inflated) : std::string();
-    return status == Z_STREAM_END;
+    if (status != Z_STREAM_END) {
+        return GunzipResult::Broken;
+    }
+    out = std::move(inflated);
+    return GunzipResult::Inflated;
 }
 
 }  // namespace StringUtils

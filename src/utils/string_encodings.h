@@ -1,6 +1,7 @@
 // Identifiers, Base64, percent-encoding and gzip. A failure leaves the output as it was unless noted.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -31,5 +32,9 @@ bool GetURLDecodedString(std::string& text);
 
 // Inflates the first member of a gzip stream; empty input gives empty output. A failure leaves `out` empty.
 bool GunzipString(const std::string& compressed, std::string& out);
+
+enum class GunzipResult { Inflated, Broken, TooLarge };
+// The same, giving up as soon as the output would pass `limit` bytes, so that it never holds more.
+GunzipResult GunzipBounded(std::string_view compressed, std::size_t limit, std::string& out);
 
 }  // namespace StringUtils

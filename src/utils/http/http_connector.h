@@ -48,6 +48,8 @@ public:
 
     // Blocks for at most three attempts. The fields of every response are added to `responseHeaders`; when that is
     // null, a gzip body also stays compressed. `responseBody` is written only when a body arrives or a retry begins.
+    // A body that passes the bound of platform::settings::httpBodyLimit(), as it arrives or once inflated, ends the
+    // attempt with kHTTPConnectorResponseTooLarge; an inflated one stays as it arrived.
     // A stop, before the call or at any moment of it, ends it at once with kHTTPConnectorFailed.
     HTTPConnectorResponse sendHTTPRequest(const HTTPRequest& request, HTTPHeaderMap* responseHeaders,
                                           std::string& responseBody, const std::stop_token& stop = {});

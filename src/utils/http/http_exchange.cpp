@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/settings.h"
 #include "utils/string_utils.h"
 
 namespace TavikUtils {
@@ -61,16 +62,21 @@ HTTPExchange::HTTPExchange(const HTTPRequest& request, HTTPHeaderMap* responseHe
       m_timeout(request.timeout),
       m_responseHeaders(responseHeaders),
       m_responseBody(responseBody),
-      m_logger(logger) {
+      m_logger(logger),
+      m_bodyLimit(platform::settings::httpBodyLimit()) {
     m_message.onBody = [this](std::string_view piece) {
-        m_received += piece;
-        return true;
+        m_bBodyTooLarge = piece.size() > m_bodyLimit - m_received.size();
+        if (!m_bBodyTooLarge) {
+            m_received += piece;
+        }
+        return !m_bBodyTooLarge;
     };
 }
 
 HTTPConnectorResponse HTTPExchange::performHTTPRequest(const std::stop_token& stop) {
     HTTP_LOG(Debug, "URL: %s", StringUtils::StringFindAndReplace(m_message.url, "%", "%%").c_str());
     m_received.clear();
+    m_bBodyTooLarge = false;
     m_streamError.reset();
     if (!m_transfer.start(m_message)) {
         return kHTTPConnectorFailed;
@@ -78,7 +84,9 @@ HTTPConnectorResponse HTTPExchange::performHTTPRequest(const std::stop_token& st
     const State state = wait(stop);
     m_transfer.close();
     const HTTPConnectorResponse result = evaluate(state);
-    inflateBody();
+    if (result == kHTTPConnectorResponseTooLarge || !inflateBody()) {
+        return kHTTPConnectorResponseTooLarge;
+    }
     return result;
 }
 
@@ -100,6 +108,11 @@ HTTPConnectorResponse HTTPExchange::evaluate(State state) {
 
     if (status == kStreamOpen) {
         return state == State::Cancelled ? kHTTPConnectorFailed : kHTTPConnectorTimedOut;
+    }
+    if (m_bBodyTooLarge) {
+        HTTP_LOG(Error, "Response body exceeds %zu bytes", m_bodyLimit);
+        std::string().swap(m_received);
+        return kHTTPConnectorResponseTooLarge;
     }
     if (status == kStreamError) {
         return readFailure();
@@ -165,19 +178,27 @@ void HTTPExchange::readBody() {
     HTTP_LOG(Debug, "RESPONSE Message- \n %s", m_responseBody.c_str());
 }
 
-void HTTPExchange::inflateBody() {
+bool HTTPExchange::inflateBody() {
     if (m_responseHeaders == nullptr) {
-        return;
+        return true;
     }
     const auto encoding = m_responseHeaders->find("Content-Encoding");
     if (encoding == m_responseHeaders->end() || encoding->second.find("gzip") == std::string::npos) {
-        return;
+        return true;
     }
-    if (std::string inflated; StringUtils::GunzipString(m_responseBody, inflated)) {
-        m_responseBody = std::move(inflated);
-    } else {
-        HTTP_LOG(Warn, "Some error occured in unzip");
+    std::string inflated;
+    switch (StringUtils::GunzipBounded(m_responseBody, m_bodyLimit, inflated)) {
+        case StringUtils::GunzipResult::Inflated:
+            m_responseBody = std::move(inflated);
+            return true;
+        case StringUtils::GunzipResult::Broken:
+            HTTP_LOG(Warn, "Some error occured in unzip");
+            return true;
+        case StringUtils::GunzipResult::TooLarge:
+            HTTP_LOG(Error, "Inflated body exceeds %zu bytes", m_bodyLimit);
+            return false;
     }
+    return true;
 }
 
 bool HTTPExchange::applyAuthenticationCredentials(const std::string& userName, const std::string& password) {

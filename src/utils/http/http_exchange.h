@@ -38,7 +38,8 @@ private:
     HTTPConnectorResponse readStatus() const;
     void readHeaders();
     void readBody();
-    void inflateBody();
+    // False when the inflated body would pass the bound.
+    bool inflateBody();
 
     platform::CurlRequest m_message;
     std::chrono::seconds m_timeout;
@@ -46,7 +47,9 @@ private:
     std::string& m_responseBody;
     tavik::AbstractLogger* m_logger;
 
+    std::size_t m_bodyLimit;
     std::string m_received;
+    bool m_bBodyTooLarge = false;  // the latest attempt stopped receiving at the bound
     std::optional<StreamError> m_streamError;
     platform::CurlTransfer m_transfer;
 };

@@ -27,7 +27,8 @@ enum HTTPConnectorResponse : std::int32_t {
     kHTTPConnectorSuccess = 0,  // any other status, a redirect included
     kHTTPConnectorTimedOut = 2,
     kHTTPConnectorInvalidArguments = 4,
-    kHTTPConnectorFailed = 5,  // could not be sent, or was cancelled
+    kHTTPConnectorFailed = 5,            // could not be sent, or was cancelled
+    kHTTPConnectorResponseTooLarge = 6,  // the body, or what it inflates to, passed the bound of the settings
     kHTTPConnectorPOSIXError = 65,
     kHTTPConnectorNetDBError = 66,
     kHTTPConnectorNetServicesError = 67,  // no failure on Linux is of this class
