@@ -25,6 +25,8 @@ public:
     int get() const { return m_descriptor; }
 
     std::optional<std::size_t> size() const;
+    // What there is, up to the size of `buffer`: 0 at the end of the data, and no result after a failure.
+    std::optional<std::size_t> readSome(std::span<char> buffer) const;
     // False if the data ends before `buffer` is full.
     bool readExactly(std::span<char> buffer) const;
     bool writeAll(std::string_view bytes) const;
@@ -32,5 +34,11 @@ public:
 private:
     int m_descriptor;
 };
+
+// For tests: the calls through which every FileDescriptor reads and writes, which may fail as the system's would, with
+// errno set. Null restores the system's. Set them while no other thread uses a FileDescriptor.
+using ReadCall = ssize_t (*)(int descriptor, void* buffer, std::size_t count);
+using WriteCall = ssize_t (*)(int descriptor, const void* bytes, std::size_t count);
+void setFileCallsForTesting(ReadCall read, WriteCall write);
 
 }  // namespace platform

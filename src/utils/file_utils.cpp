@@ -12,27 +12,10 @@
 
 #include "platform/file_descriptor.h"
 #include "utils/files/file_utils_log.h"
-#include "utils/string_encodings.h"
+#include "utils/files/replacement.h"
 #include "utils/utf8.h"
 
 namespace TavikUtils::FileUtils {
-namespace {
-
-constexpr mode_t kNewFileMode = DEFFILEMODE;
-
-// Gives the new file the permissions of the one it will replace, if there is one.
-bool WriteReplacement(const std::string& replacement, const std::string& original, const std::string& content) {
-    struct stat old {};
-    const bool replacing = stat(original.c_str(), &old) == 0;
-    const mode_t mode = replacing ? old.st_mode & ACCESSPERMS : kNewFileMode;
-    const auto file = platform::FileDescriptor::open(replacement, O_WRONLY | O_CREAT | O_EXCL, mode);
-    if (file && replacing) {
-        fchmod(file.get(), mode);  // undoes the umask, where the file system has modes at all
-    }
-    return file && file.writeAll(content) && fsync(file.get()) == 0;
-}
-
-}  // namespace
 
 bool PathExists(const std::string& path) {
     bool isFolder = false;
@@ -62,16 +45,11 @@ bool FlushFileBuffers(const std::string& /*path*/) {
 }
 
 bool CreateFileWithContentAtPath(const std::string& path, const std::string& content) {
-    std::string temporary = path;
-    if (!GetParentDirectory(temporary)) {
+    if (path.empty()) {
         return false;
     }
-    AppendPath(temporary, "." + StringUtils::GUIDString());
-    if (WriteReplacement(temporary, path, content) && std::rename(temporary.c_str(), path.c_str()) == 0) {
-        return true;
-    }
-    unlink(temporary.c_str());
-    return false;
+    Replacement replacement(path);
+    return replacement.write(content) && replacement.commit(true);
 }
 
 bool LoadContentOfFileAtPath(const std::string& path, std::string& content) {

@@ -37,7 +37,7 @@ bool LoadContentOfFileAtPath(const std::string& path, std::size_t limit, std::ve
 bool DeleteFileAtPath(const std::string& path);
 
 // Copies a file, or a folder with its contents, and creates the destination's parents. Only a file can overwrite, and
-// never itself.
+// never itself. The copy takes the destination's place in one step, so a failure leaves the destination as it was.
 bool CopyFileFromSourceToDestination(const std::string& source, const std::string& destination, bool overwrite,
                                      tavik::AbstractLogger* logger = nullptr);
 // The same, keeping the name. False for a source without a "/".

@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/file_descriptor.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "utils/log_capture.h"
@@ -126,6 +127,72 @@ TEST_F(Files, CopyingOverwritesOnlyWhenAsked) {
     m_log.take();
     EXPECT_FALSE(CopyFileFromSourceToDestination(m_dir / "a", m_dir / "copy", true));
     EXPECT_THAT(m_log.take(), ElementsAre(StartsWith("50 FileUtils: Unable to delete destination file")));
+}
+
+// Fails every read or write after the first, as a bad disk or a full one would.
+class FailingDisk {
+public:
+    enum Fault { Reads, Writes };
+
+    explicit FailingDisk(Fault fault) {
+        s_calls = 0;
+        platform::setFileCallsForTesting(fault == Reads ? &read : nullptr, fault == Writes ? &write : nullptr);
+    }
+    ~FailingDisk() { platform::setFileCallsForTesting(nullptr, nullptr); }
+    FailingDisk(const FailingDisk&) = delete;
+    FailingDisk& operator=(const FailingDisk&) = delete;
+
+private:
+    static ssize_t read(int descriptor, void* buffer, std::size_t count) {
+        return ++s_calls == 1 ? ::read(descriptor, buffer, count) : (errno = EIO, -1);
+    }
+    static ssize_t write(int descriptor, const void* bytes, std::size_t count) {
+        return ++s_calls == 1 ? ::write(descriptor, bytes, std::min<std::size_t>(count, 4096)) : (errno = ENOSPC, -1);
+    }
+
+    static inline int s_calls = 0;
+};
+
+TEST_F(Files, AFailedOverwriteLeavesTheOldFileAsItWas) {
+    const std::string fresh(1 << 20, 'n');
+    const std::string old = "o\0ld"s;
+    writeFile(m_dir / "from/f", fresh);
+    ASSERT_TRUE(SetMode(m_dir / "from/f", 0604));
+    const auto copy = [&] { return CopyFileFromSourceToDestination(m_dir / "from/f", m_dir / "to/f", true); };
+    const auto merge = [&] { return utilCopySrcFolderToDstFolder(m_dir / "from", m_dir / "to"); };
+    const struct {
+        const char* situation;
+        FailingDisk::Fault fault;
+        std::function<bool()> overwrite;
+        int modeAfter;  // once it succeeds
+    } cases[] = {
+        {"a copy on a full disk", FailingDisk::Writes, copy, 0604},
+        {"a copy from a bad disk", FailingDisk::Reads, copy, 0604},
+        {"a copy into a folder", FailingDisk::Writes,
+         [&] { return CopyFileToDirectory(m_dir / "from/f", m_dir / "to", true); }, 0604},
+        {"a merge on a full disk", FailingDisk::Writes, merge, 0604},
+        {"a merge from a bad disk", FailingDisk::Reads, merge, 0604},
+        {"a whole file written", FailingDisk::Writes,
+         [&] { return CreateFileWithContentAtPath(m_dir / "to/f", fresh); }, 0640},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.situation);
+        fs::remove_all(m_dir / "to");
+        writeFile(m_dir / "to/f", old);
+        ASSERT_TRUE(SetMode(m_dir / "to/f", 0640));
+        {
+            const FailingDisk disk(row.fault);
+            EXPECT_FALSE(row.overwrite());
+        }
+        EXPECT_TRUE(readFile(m_dir / "to/f") == old);  // the whole megabyte is not worth printing
+        EXPECT_EQ(ModeOf(m_dir / "to/f"), 0640);
+        EXPECT_THAT(list(true), UnorderedElementsAre("from", "from/f", "to", "to/f"));
+
+        EXPECT_TRUE(row.overwrite());
+        EXPECT_TRUE(readFile(m_dir / "to/f") == fresh);
+        EXPECT_EQ(ModeOf(m_dir / "to/f"), row.modeAfter);
+        EXPECT_THAT(list(true), UnorderedElementsAre("from", "from/f", "to", "to/f"));
+    }
 }
 
 TEST_F(Files, NothingIsCopiedOntoOrIntoItself) {

@@ -1,10 +1,12 @@
-// The copying operations of FileUtils. Links are copied as links.
+// The copying operations of FileUtils. Links are copied as links. Every copy is made beside its destination and then
+// put in its place, so that a copy that fails leaves the destination as it was, and nothing of itself.
 
 #include <filesystem>
 
 #include "platform/folders.h"
 #include "utils/file_utils.h"
 #include "utils/files/file_utils_log.h"
+#include "utils/files/replacement.h"
 
 namespace TavikUtils::FileUtils {
 namespace {
@@ -24,13 +26,24 @@ bool IsSameOrBelow(const std::string& destination, const std::string& source) {
     }
 }
 
-bool CopyItem(const fs::path& source, const fs::path& destination) {
+// A file or a link.
+bool PutCopy(const std::string& source, const std::string& destination, bool overwrite) {
+    Replacement copy(destination);
+    return copy.copyFrom(source) && copy.commit(overwrite);
+}
+
+// A folder with everything in it, where nothing stands yet.
+bool PutCopyOfFolder(const std::string& source, const std::string& destination) {
+    Replacement copy(destination);
     std::error_code error;
-    if (fs::exists(fs::symlink_status(destination, error))) {
-        return false;
-    }
-    fs::copy(source, destination, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
-    return !error;
+    fs::copy(source, copy.path(), fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+    return !error && copy.commit(false);
+}
+
+// Nothing is lost with an empty folder, the only kind that DeleteFileAtPath removes.
+bool ClearFolderInTheWay(const std::string& destination) {
+    std::error_code error;
+    return !fs::is_directory(fs::symlink_status(destination, error)) || DeleteFileAtPath(destination);
 }
 
 // Goes on after a failure, to copy as much as it can.
@@ -47,7 +60,7 @@ bool MergeFolder(const fs::path& source, const fs::path& destination) {
         if (fs::is_directory(entry.symlink_status(error))) {
             complete = !fs::equivalent(entry, target, error) && MergeFolder(entry, target) && complete;
         } else {
-            complete = DeleteFileAtPath(target) && CopyItem(entry, target) && complete;
+            complete = ClearFolderInTheWay(target) && PutCopy(entry.path(), target, true) && complete;
         }
     }
     return complete;
@@ -64,12 +77,13 @@ bool CopyFileFromSourceToDestination(const std::string& source, const std::strin
                                      tavik::AbstractLogger* logger) {
     if (!IsSameOrBelow(destination, source)) {
         bool isFolder = false;
-        if (overwrite && PathExists(source, isFolder) && !isFolder && !DeleteFileAtPath(destination)) {
+        const bool exists = PathExists(source, isFolder);
+        if (overwrite && exists && !isFolder && !ClearFolderInTheWay(destination)) {
             FILE_UTILS_LOG(logger, Error, "Unable to delete destination file '%s'.", destination.c_str());
             return false;
         }
         CreateParentOf(destination);
-        if (CopyItem(source, destination)) {
+        if (isFolder ? PutCopyOfFolder(source, destination) : PutCopy(source, destination, overwrite)) {
             return true;
         }
     }

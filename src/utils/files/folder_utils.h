@@ -30,7 +30,8 @@ bool GetFilePathsWithExtensionAtPath(const std::string& folder, const std::strin
 void DeleteFilesWithExtension(const std::string& folder, const std::string& extension, const std::string& keepList,
                               tavik::AbstractLogger* logger = nullptr);
 
-// Merges the contents of `source` into `destination`, which is created if need be. Files of the same name are replaced.
+// Merges the contents of `source` into `destination`, which is created if need be. Files of the same name are replaced,
+// each in one step: one whose copy fails stays as it was, and the merge goes on with the others.
 bool utilCopySrcFolderToDstFolder(const std::string& source, const std::string& destination);
 
 // Linux has no hidden flag, so both report false.
