@@ -56,6 +56,20 @@ bool IsValidUTF8(std::string_view text) {
     return true;
 }
 
+std::string ReplaceInvalidUTF8(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (std::string_view rest = text; !rest.empty();) {
+        const std::string_view character = rest;
+        if (TakeCharacter(rest)) {
+            result.append(character.substr(0, character.size() - rest.size()));
+        } else {
+            result.append(kUTF8ReplacementCharacter);
+        }
+    }
+    return result;
+}
+
 std::optional<std::string> UTF16ToUTF8(std::string_view bytes) {
     if (bytes.size() % 2 != 0) {
         return std::nullopt;

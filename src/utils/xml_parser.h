@@ -37,10 +37,12 @@ public:
     // True, with a log line, when there is no document.
     bool isInvalidAccess() const;
 
-    // --- Parsing. Fails once a document is held. External entities are never opened.
+    // --- Parsing. Fails once a document is held. External entities are never opened, and bytes that are not valid
+    // UTF-8, in a text read as UTF-8, become U+FFFD. Both take time in proportion to the text.
 
     bool initWithXMLString(const std::string& xml);
-    // Unlike the text form, repairs malformed markup where it can.
+    // Unlike the text form, honours a declared encoding and repairs malformed markup where it can; all that follows a
+    // comment or CDATA section that is never closed is lost.
     bool initWithXMLPath(const std::string& path);
     // A document of one empty element, to build on.
     bool initWithRootElement(const std::string& name);

@@ -3,6 +3,7 @@
 #include <sys/inotify.h>
 
 #include <array>
+#include <future>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -98,7 +99,7 @@ TEST(XMLParser, WhatWasReadIsWrittenWellFormed) {
 TEST(XMLParser, HoldsTheFirstDocumentThatParsesAndPrintsNothing) {
     XMLParser parser;
     testing::internal::CaptureStderr();
-    for (const char* const bad : {"", "text", "<a>", "<a>&</a>", "<a>\xFF</a>", "<a/><b/>", "<a>&unknown;</a>"}) {
+    for (const char* const bad : {"", "text", "<a>", "<a>&</a>", "<a>\x01</a>", "<a/><b/>", "<a>&unknown;</a>"}) {
         EXPECT_FALSE(parser.initWithXMLString(bad)) << bad;
         EXPECT_FALSE(parser.isInitialized());
     }
@@ -156,9 +157,14 @@ TEST(XMLParser, EntitiesMayNestButNotExplode) {
 
 TEST(XMLParser, FilesAreRepairedWherePossible) {
     const std::vector<std::pair<std::string, std::optional<std::string>>> cases{
-        {"<a>x &amp; y</a>", "x & y"},     {"<a>?p=1&q=2 &lt; <![CDATA[&]]><!-- & --></a>", "?p=1&q=2 < &"},
-        {"<a>cut & short", "cut & short"}, {"<?xml version='1.0' encoding='ISO-8859-1'?><a>\xE9</a>", "é"},
-        {"no markup", std::nullopt},       {"", std::nullopt},
+        {"<a>x &amp; y</a>", "x & y"},
+        {"<a>?p=1&q=2 &lt; <![CDATA[&]]><!-- & --></a>", "?p=1&q=2 < &"},
+        {"<a>cut & short", "cut & short"},
+        {"<?xml version='1.0' encoding='ISO-8859-1'?><a>\xE9</a>", "é"},
+        {"<a>x &<!-- <![CDATA[ & -->y", "x &y"},
+        {"<a>x<!-- & never closed -- </a>", "x"},
+        {"no markup", std::nullopt},
+        {"", std::nullopt},
     };
     const support::TempDir folder;
     for (const auto& [content, expected] : cases) {
@@ -172,6 +178,55 @@ TEST(XMLParser, FilesAreRepairedWherePossible) {
     EXPECT_FALSE(XMLParser().initWithXMLPath(folder / "missing"));
     EXPECT_THAT(log.take(), ElementsAre(StartsWith("40 XMLParser: ERROR invalid xml file path."),
                                         StartsWith("40 XMLParser: Error Description Error 2 ")));
+}
+
+TEST(XMLParser, InvalidUTF8ComesOutAsReplacementCharactersFromEitherParse) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"<a>x\xFFy</a>", "x\uFFFDy"},
+        {"<a>\xC3\xA9 \xE2\x82 \xC3</a>", "\u00E9 \uFFFD\uFFFD \uFFFD"},
+        {"<a k='\xED\xA0\x80'/>", "\uFFFD\uFFFD\uFFFD"},
+        {"<a><![CDATA[\xC0\xAF]]><!--\xFF--></a>", "\uFFFD\uFFFD"},
+        {"<\xFF>x</\xFF>", "x"},
+    };
+    const support::TempDir folder;
+    for (const auto& [content, expected] : cases) {
+        support::writeFile(folder / "a.xml", content);
+        XMLParser fromText;
+        XMLParser fromFile;
+        EXPECT_TRUE(fromText.initWithXMLString(content)) << content;
+        EXPECT_TRUE(fromFile.initWithXMLPath(folder / "a.xml")) << content;
+        for (XMLParser* const parser : {&fromText, &fromFile}) {
+            std::string markup;
+            parser->getXMLString(markup);
+            EXPECT_EQ(parser->value("/*") + parser->value("/*/@k"), expected) << content;
+            EXPECT_TRUE(XMLParser().initWithXMLString(markup)) << markup;
+        }
+    }
+}
+
+// A text of many comments and CDATA sections that never end, the last of them before a bare "&".
+TEST(XMLParser, ParsingTakesTimeInProportionToTheText) {
+    std::string content = "<a>";
+    for (int i = 0; i < 40'000; ++i) {
+        content += "<!--<![CDATA[";
+    }
+    content += "&";
+    const support::TempDir folder;
+    support::writeFile(folder / "a.xml", content);
+
+    // Far longer than both parses may take on any machine, and far shorter than looking for the rest of the text from
+    // every opening takes. When it runs out, the parses go on in the background until the process ends.
+    std::packaged_task<std::pair<bool, std::optional<std::string>>()> parse([content, path = folder / "a.xml"] {
+        XMLParser strict;
+        XMLParser repairing;
+        const bool read = strict.initWithXMLString(content);
+        repairing.initWithXMLPath(path);
+        return std::pair(read, repairing.find("/a"));
+    });
+    auto result = parse.get_future();
+    std::thread(std::move(parse)).detach();
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(result.get(), std::pair(false, std::optional<std::string>("")));
 }
 
 TEST(XMLParser, WalkingChildrenSkipsCommentsAndIndentation) {

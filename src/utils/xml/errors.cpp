@@ -24,10 +24,13 @@ ErrorTrap::ErrorTrap() {
     m_outerStructuredContext = xmlStructuredErrorContext;
 
     xmlSetGenericErrorFunc(nullptr, &Ignore);
-    xmlSetStructuredErrorFunc(&m_firstError, [](void* context, auto* error) {
-        auto& firstError = *static_cast<std::string*>(context);
-        if (firstError.empty() && error->level >= XML_ERR_ERROR && error->message != nullptr) {
-            firstError = error->message;
+    xmlSetStructuredErrorFunc(this, [](void* context, auto* error) {
+        auto& trap = *static_cast<ErrorTrap*>(context);
+        if (trap.m_firstError.empty() && error->level >= XML_ERR_ERROR && error->message != nullptr) {
+            trap.m_firstError = error->message;
+        }
+        if (error->level == XML_ERR_FATAL && trap.m_stoppedParser != nullptr && error->ctxt == trap.m_stoppedParser) {
+            xmlStopParser(trap.m_stoppedParser);
         }
     });
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include "platform/c_handle.h"
@@ -36,9 +37,13 @@ public:
 
     // The first error.
     std::string description() const;
+    // Ends a parse that does not recover at its first fatal error. Going on could only find more errors, and some
+    // texts make that take time in the square of their length.
+    void stopAtFatalError(xmlParserCtxt* parser) { m_stoppedParser = parser; }
 
 private:
     std::string m_firstError;
+    xmlParserCtxt* m_stoppedParser = nullptr;
     xmlGenericErrorFunc m_outerGeneric;
     void* m_outerGenericContext;
     xmlStructuredErrorFunc m_outerStructured;
@@ -53,7 +58,7 @@ struct ParseResult {
 };
 
 DocumentPtr NewDocument();
-// Strict, and UTF-8 whatever the text declares.
+// Strict, and UTF-8 whatever the text declares. Invalid UTF-8 becomes U+FFFD in both.
 ParseResult ParseText(std::string_view text);
 // Honours a declared encoding and repairs what it can.
 ParseResult ParseAndTidy(const std::string& bytes);

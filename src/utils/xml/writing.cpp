@@ -9,8 +9,6 @@
 namespace TavikUtils::xml {
 namespace {
 
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
-
 bool IsPrintableAscii(char byte) {
     return byte >= ' ' && byte <= '~';
 }
@@ -48,7 +46,7 @@ std::string Sanitized(std::string_view text) {
         }
         const std::size_t start = text.size() - rest.size();
         if (const auto character = StringUtils::TakeCharacter(rest); !character || !xmlIsCharQ(*character)) {
-            result.append(text.substr(copied, start - copied)).append(kReplacementCharacter);
+            result.append(text.substr(copied, start - copied)).append(StringUtils::kUTF8ReplacementCharacter);
             copied = text.size() - rest.size();
         }
     }
