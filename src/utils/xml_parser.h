@@ -88,7 +88,8 @@ public:
     bool createNodeWithNameAndValue(const std::string& name, const std::string& value, XMLNode*& out);
     bool addChildToNode(const std::string& name, const std::string& value, XMLNode* parent);
     bool addChildToNode(const std::string& name, const std::string& value, XMLNode* parent, XMLNode*& newNode);
-    // Moves `node` and its subtree, from wherever it is, to the end of `parent`.
+    // Moves `node` and its subtree, from wherever it is, to the end of `parent`. A node that leaves a tree takes along
+    // the namespace declarations that its names need in their new place.
     bool addChildToNode(XMLNode* node, XMLNode* parent);
     bool addAttributeToNode(XMLNode* node, const std::string& name, const std::string& value);
     // One child per entry; the result is that of the last, and false for an empty map.

@@ -109,6 +109,7 @@ bool XMLParser::addChildToNode(XMLNode* node, XMLNode* parent) {
     }
     m_impl->store.join(Raw(node));
     m_impl->store.join(Raw(parent));
+    xml::KeepNamespaces(Raw(node), Raw(parent));
     NodeStore::Append(Raw(node), Raw(parent));
     return true;
 }

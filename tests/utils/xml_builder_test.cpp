@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <gmock/gmock.h>
+#include <libxml/parser.h>
 
 #include "support/temp_dir.h"
 
@@ -112,6 +113,47 @@ TEST(XMLBuilder, AMovedSubtreeSurvivesEitherParser) {
         if (sourceDiesFirst) {
             EXPECT_EQ(target->value("/envelope/p:body/later"), "2");
         }
+    }
+}
+
+// Whether a reader that heeds namespaces finds the text well-formed, with every prefix declared.
+bool ParsesWithNamespaces(const std::string& text) {
+    int errors = 0;
+    xmlSetStructuredErrorFunc(&errors, [](void* count, xmlError* /*error*/) { ++*static_cast<int*>(count); });
+    xmlDoc* const document =
+        xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, XML_PARSE_NONET);
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    xmlFreeDoc(document);
+    return document != nullptr && errors == 0;
+}
+
+TEST(XMLBuilder, AMovedNodeTakesTheNamespacesThatItUsesAlong) {
+    const struct {
+        const char* situation;
+        std::string source, target, moved;
+    } cases[] = {
+        {"a prefix declared above", "<r xmlns:p='urn:p'><p:x p:k='1'><p:y/></p:x></r>", "<d/>",
+         R"(<p:x p:k="1" xmlns:p="urn:p"><p:y/></p:x>)"},
+        {"a prefix of an attribute", "<r xmlns:a='urn:a'><x a:k='1'/></r>", "<d/>", R"(<x a:k="1" xmlns:a="urn:a"/>)"},
+        {"a prefix bound elsewhere at the target", "<r xmlns:p='urn:p'><p:x/></r>", "<d xmlns:p='urn:q'/>",
+         R"(<p:x xmlns:p="urn:p"/>)"},
+        {"a prefix bound alike at the target", "<r xmlns:p='urn:p'><p:x/></r>", "<d xmlns:p='urn:p'/>", "<p:x/>"},
+        {"a prefix declared within", "<r><x xmlns:q='urn:q'><q:y/></x></r>", "<d/>",
+         R"(<x xmlns:q="urn:q"><q:y/></x>)"},
+        {"the default namespace", "<r xmlns='urn:d'><x/></r>", "<d/>", R"(<x xmlns="urn:d"/>)"},
+        {"no namespace into a default one", "<r><x/></r>", "<d xmlns='urn:d'/>", R"(<x xmlns=""/>)"},
+        {"the prefix that needs no declaration", "<r><x xml:lang='en'/></r>", "<d/>", R"(<x xml:lang="en"/>)"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.situation);
+        const auto source = Parse(row.source);
+        const auto target = Parse(row.target);
+        XMLNode* const moved = source->getNodeForXQuery("/r/*");
+        ASSERT_TRUE(target->addChildToNode(moved, target->getNodeForXQuery("/d")));
+        EXPECT_EQ(Markup(*target, moved), row.moved);
+        std::string text;
+        target->getXMLString(text);
+        EXPECT_TRUE(ParsesWithNamespaces(text)) << text;
     }
 }
 

@@ -63,6 +63,12 @@ ParseResult ParseText(std::string_view text);
 // Honours a declared encoding and repairs what it can.
 ParseResult ParseAndTidy(const std::string& bytes);
 
+// --- Building.
+
+// Declares on `node`, which is about to move under `parent`, what its names need to stay in the namespaces they were
+// in. Nothing for a node that is in no tree.
+void KeepNamespaces(xmlNode* node, const xmlNode* parent);
+
 // --- Writing.
 
 bool IsValidName(const std::string& name);
