@@ -4,6 +4,7 @@
 #include <stop_token>
 
 #include "download/engine/download_mutex.h"
+#include "download/engine/engine_limits.h"
 
 namespace brakk {
 
@@ -22,8 +23,8 @@ enum class JobResult { JOB_DONE = 0, JOB_FAILED = 1, JOB_PAUSED = 2, JOB_CANCELL
 
 enum class JobKind { DOWNLOAD_JOB = 0, SERIALIZATION_JOB = 1 };
 
-// A unit of work, owned by its queue or by the worker that runs it. `begin`, `execute` and `reset` are the worker's;
-// the others may come from any thread.
+// A unit of work, owned by its queue or by the worker that runs it. `begin`, `execute` and `pauseBeforeRetry` are the
+// worker's; the others may come from any thread. A job that fails keeps what it has done, for its next attempt.
 class BaseJob {
 public:
     explicit BaseJob(std::uint32_t id) : m_id(id) {}
@@ -33,8 +34,8 @@ public:
     // the job; `execute` then never overwrites a request to stop.
     void begin();
     virtual JobResult execute(std::uint32_t threadIndex) = 0;
-    // Forgets the progress of a failed run.
-    virtual bool reset() = 0;
+    // How long the worker waits before it runs a failed job again.
+    virtual Clock::duration pauseBeforeRetry() const { return std::chrono::milliseconds(10); }
 
     // Pausing and stopping wake a running job from whatever it waits for.
     bool pauseJob();

@@ -62,9 +62,6 @@ bool DownloadGlobalData::createAndAddSerializationJob(const std::shared_ptr<Segm
 
 void DownloadGlobalData::addThreadBytes(std::uint32_t threadIndex, std::uint64_t count) {
     m_activity.addThreadBytes(threadIndex, count);
-    if (!m_preferences.client.singleStream) {
-        m_errors.resetIntermittentErrors();
-    }
 }
 
 void DownloadGlobalData::resetProgressIfSingleStream() {

@@ -56,6 +56,7 @@ JobResult DownloadJob::execute(std::uint32_t threadIndex) {
     }
 
     const std::stop_token stop = interruption();
+    const std::uint64_t progressBefore = isStream ? m_streamHandedOver : m_bytesInBuffer;
     bool completed = false;
     // The wait for memory comes first, so that it is not taken for a hung connection.
     if (isStream || m_segment->allocateBuffer(m_data.buffers(), stop)) {
@@ -70,7 +71,20 @@ JobResult DownloadJob::execute(std::uint32_t threadIndex) {
         setState(COMPLETED_STATE);
         return JOB_DONE;
     }
-    return m_error.type == ERROR_NONE && stop.stop_requested() ? concludeInterrupted() : concludeFailed();
+    if (m_error.type == ERROR_NONE && stop.stop_requested()) {
+        return concludeInterrupted();
+    }
+    // What arrived before the failure is good, and the writer may as well have it now.
+    if (!isStream && m_bytesInBuffer > m_bytesHandedOver && m_bytesInBuffer < m_segment->size()) {
+        handOverPending(/*lastChunk=*/false);
+    }
+    const bool progressed = (isStream ? m_streamHandedOver : m_bytesInBuffer) > progressBefore;
+    m_failuresInARow = progressed ? 1 : m_failuresInARow + 1;
+    return concludeFailed();
+}
+
+Clock::duration DownloadJob::pauseBeforeRetry() const {
+    return delayBeforeRetry(m_failuresInARow, m_data.limits().tick);
 }
 
 bool DownloadJob::terminate() {
@@ -80,11 +94,11 @@ bool DownloadJob::terminate() {
     return stopJob();
 }
 
-bool DownloadJob::reset() {
+// For bytes that turned out to be wrong. The writes that are queued keep the old buffer.
+void DownloadJob::forgetProgress() {
     m_bytesInBuffer = 0;
     m_bytesHandedOver = 0;
     m_segment->releaseBuffer();
-    return true;
 }
 
 JobResult DownloadJob::handOverWholeSegment() {
@@ -139,18 +153,18 @@ bool DownloadJob::downloadSegment(HttpDownloader& http) {
         char surplus = 0;
         const bool full = m_bytesInBuffer == buffer.size();
         const auto [status, count] = http.readData(full ? std::span(&surplus, 1) : buffer.subspan(m_bytesInBuffer));
-        if (status == ReadStatus::Failed) {
-            if (!http.isCancelled()) {
-                getEngineLogger().trace("error in downloading by job (%d)", id());
-            }
-            return fail(http.getError());
-        }
         if (count > 0) {
             if (full) {
                 return fail(wrongAnswer(http, "The server sent more bytes than were asked for"));
             }
             m_bytesInBuffer += count;
             m_data.activity().threadResponded(m_threadIndex, count);
+        }
+        if (status == ReadStatus::Failed) {
+            if (!http.isCancelled()) {
+                getEngineLogger().trace("error in downloading by job (%d)", id());
+            }
+            return fail(http.getError());
         }
         if (status == ReadStatus::End) {
             return m_bytesInBuffer < buffer.size() ? fail(connectionDropped())
@@ -187,6 +201,8 @@ bool DownloadJob::handOverPending(bool lastChunk) {
         return false;
     }
     m_bytesHandedOver = m_bytesInBuffer;
+    // A segment never fetches a byte twice, so all that it hands over is new.
+    m_data.errors().resetIntermittentErrors();
     return true;
 }
 
@@ -252,6 +268,11 @@ bool DownloadJob::handOverStreamed(const std::shared_ptr<Segment>& segment, bool
                                 endsStream ? "the last chunk" : "a partial");
         return false;
     }
+    // A stream that starts again brings what an earlier attempt had brought already.
+    if (const std::uint64_t end = segment->start() + segment->size(); end > m_streamHandedOver) {
+        m_streamHandedOver = end;
+        m_data.errors().resetIntermittentErrors();
+    }
     return true;
 }
 
@@ -261,6 +282,9 @@ bool DownloadJob::validate(const Segment& segment) {
         return true;
     }
     getEngineLogger().error("", "download job: failed to validate the segment (%d)", segment.index());
+    if (&segment == m_segment.get()) {
+        forgetProgress();
+    }
     return fail(segmentRefused(segment.index()));
 }
 

@@ -12,15 +12,17 @@ namespace brakk {
 // Fetches the missing bytes of one segment and queues them for the writer, or, as the only job of a single-stream
 // download, the whole file. No byte of a response is used before its head has been found to match the request.
 //
-// A segment that was paused or cancelled goes on where it was. After `reset` it starts again, as a stream always does.
+// A segment that failed, was paused or was cancelled goes on from the bytes it has; a stream starts again from its
+// first byte. Only bytes that the download did not have before count as progress: they clear the count of intermittent
+// errors, and an attempt that brings none waits longer than the one before it.
 class DownloadJob final : public BaseJob {
 public:
     // The first `alreadyDownloaded` bytes of the segment are both in its buffer and on disk.
     DownloadJob(DownloadGlobalData& data, std::shared_ptr<Segment> segment, std::uint32_t alreadyDownloaded);
 
     JobResult execute(std::uint32_t threadIndex) override;
+    Clock::duration pauseBeforeRetry() const override;
     bool terminate() override;
-    bool reset() override;
 
 private:
     JobResult handOverWholeSegment();
@@ -32,6 +34,7 @@ private:
     bool downloadSegment(HttpDownloader& http);
     bool requestMissingBytes(HttpDownloader& http);
     bool handOverPending(bool lastChunk);
+    void forgetProgress();
 
     bool downloadStream(HttpDownloader& http, const std::stop_token& stop);
     std::shared_ptr<Segment> getNewSegment(std::uint64_t position, std::uint32_t index, const std::stop_token& stop);
@@ -46,6 +49,8 @@ private:
     std::uint32_t m_threadIndex = 0;
     std::uint32_t m_bytesInBuffer;
     std::uint32_t m_bytesHandedOver;
+    std::uint64_t m_streamHandedOver = 0;  // the furthest that any attempt at a stream has come
+    std::uint32_t m_failuresInARow = 0;    // of attempts that brought nothing new
     DownloadErrorRecord m_error;
 };
 

@@ -38,6 +38,7 @@ ErrorStruct ErrorLists::judge(const DownloadErrorRecord& record) {
 void ErrorLists::resetIntermittentErrors() {
     const std::scoped_lock lock(m_mutex);
     m_policy.resetIntermittentErrors();
+    std::erase_if(m_lists, [](const auto& list) { return ErrorManager::isIntermittentType(list.first); });
 }
 
 void ErrorLists::reset() {

@@ -24,6 +24,7 @@ public:
 
     // For a failure outside the jobs, which need not wait for the monitor.
     ErrorStruct judge(const DownloadErrorRecord& record);
+    // Data has arrived: the intermittent failures before it count for nothing, those still waiting to be judged too.
     void resetIntermittentErrors();
     // Forgets the failures of an earlier run and their counts.
     void reset();

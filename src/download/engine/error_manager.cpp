@@ -16,6 +16,7 @@ using enum ErrorAction;
 
 constexpr std::uint32_t kMaxIntermittentRetries = 12;
 constexpr std::uint32_t kMaxVetoesPerSegment = 10;
+constexpr std::uint32_t kLongestRetryDelayInTicks = 100;
 
 struct IntermittentRule {
     DownloadErrorType type;
@@ -126,8 +127,17 @@ void ErrorManager::resetIntermittentErrors() {
     }
 }
 
+bool ErrorManager::isIntermittentType(DownloadErrorType type) {
+    return findRule(kIntermittentRules, type) != nullptr;
+}
+
 bool ErrorManager::isFatalErrorType(DownloadErrorType type) {
-    return type == ERROR_FATAL || type == ERROR_HTTP_FATAL || type == ERROR_HTTP_NOT_FOUND || type == ERROR_HTTP_AUTH;
+    if (type == ERROR_FILE_SYSTEM || type == http_backoff_error || type == ERROR_SEGMENT_VALIDATION_FAILURE ||
+        isIntermittentType(type)) {
+        return false;
+    }
+    const FixedRule* fixed = findRule(kFixedRules, type);
+    return (fixed != nullptr ? *fixed : kRuleForAllOthers).action == ACTION_FATAL;
 }
 
 ErrorStruct ErrorManager::mapFileSystemError(std::int32_t status, const std::string& path) {
@@ -156,6 +166,14 @@ std::int32_t ErrorManager::handleFileException(const std::string& path, std::uin
     }
     getEngineLogger().trace("some exception has come");
     return kFileOtherFailure;
+}
+
+Clock::duration delayBeforeRetry(std::uint32_t failuresInARow, Clock::duration tick) {
+    std::uint32_t ticks = 1;
+    for (std::uint32_t failure = 1; failure < failuresInARow && ticks < kLongestRetryDelayInTicks; ++failure) {
+        ticks *= 2;
+    }
+    return std::min(ticks, kLongestRetryDelayInTicks) * tick;
 }
 
 }  // namespace brakk

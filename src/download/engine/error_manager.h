@@ -6,6 +6,7 @@
 
 #include "download/engine/download_error.h"
 #include "download/engine/download_library.h"
+#include "download/engine/engine_limits.h"
 
 namespace brakk {
 
@@ -22,6 +23,9 @@ public:
     // Data has arrived, so the failures that come and go start from zero again.
     void resetIntermittentErrors();
 
+    // The failures that come and go, which data that arrives makes the policy forget.
+    static bool isIntermittentType(DownloadErrorType type);
+    // The types that end a download at their first occurrence, so that a job need not try again.
     static bool isFatalErrorType(DownloadErrorType type);
     static ErrorStruct mapFileSystemError(std::int32_t status, const std::string& path);
     // The FileStatus of a failed file operation whose cause is not known.
@@ -34,5 +38,9 @@ private:
     std::map<DownloadErrorType, std::uint32_t> m_counts;
     std::map<std::uint32_t, std::uint32_t> m_vetoesBySegment;
 };
+
+// How long a job waits before its next attempt, after `failuresInARow` attempts that brought no new bytes: a tick
+// after the first, twice as long after each further one, and never more than a second of the monitor's.
+Clock::duration delayBeforeRetry(std::uint32_t failuresInARow, Clock::duration tick);
 
 }  // namespace brakk

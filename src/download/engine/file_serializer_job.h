@@ -15,7 +15,6 @@ public:
 
     JobResult execute(std::uint32_t threadIndex) override;
     bool terminate() override { return true; }
-    bool reset() override { return true; }
 
 private:
     bool write();

@@ -88,7 +88,7 @@ ReadResult HttpDownloader::readData(std::span<char> destination) {
     }
     if (m_transfer->result().code != CURLE_OK) {
         setError(mapTransferError(m_transfer->result(), m_transfer->head()));
-        return {};
+        return {ReadStatus::Failed, count};
     }
     return {ReadStatus::End, count};
 }

@@ -20,7 +20,7 @@ enum class ReadStatus { Failed = 0, More = 1, End = 2 };
 
 struct ReadResult {
     ReadStatus status = ReadStatus::Failed;
-    std::size_t count = 0;  // may be 0 with More, and above 0 with End
+    std::size_t count = 0;  // may be 0 with More, and above 0 with End or with a failure that cut the body short
 };
 
 // The requests of one job or one preparatory step, one at a time. It follows redirects and answers a proxy's demand

@@ -11,7 +11,6 @@ namespace {
 
 using enum WorkerThreadState;
 
-constexpr std::chrono::milliseconds kPauseAfterFailure{10};
 constexpr std::chrono::seconds kForceJobAfter{3};
 constexpr std::chrono::seconds kGiveUpOnJobAfter{10};
 
@@ -155,12 +154,11 @@ void WorkerThread::runJob(std::unique_ptr<BaseJob> job, Lock& lock) {
         return;
     }
     if (result == JobResult::JOB_FAILED) {
-        job->reset();
         if (job->state() == JobState::ERROR_STATE) {
             getEngineLogger().info("WorkerThread::ThreadProc Current job is in Error State which is not recoverable");
             return;
         }
-        m_changed.wait_for(lock, kPauseAfterFailure, [this] { return m_state != RUNNING; });
+        m_changed.wait_for(lock, job->pauseBeforeRetry(), [this] { return m_state != RUNNING; });
     } else if (job->state() == JobState::PAUSED_STATE && m_state == RUNNING) {
         enter(IDLE);
     }

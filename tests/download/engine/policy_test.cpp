@@ -139,6 +139,27 @@ TEST(ErrorPolicy, BacksOffLongerEachTimeAndAtLeastAsLongAsAsked) {
     EXPECT_EQ(waitAfter(20), 20U);
 }
 
+TEST(ErrorPolicy, WaitsLongerAfterEachFailureInARowUpToASecondOfTicks) {
+    using std::chrono::milliseconds;
+    const std::pair<std::uint32_t, milliseconds> rows[] = {
+        {0, milliseconds(10)},  {1, milliseconds(10)},   {2, milliseconds(20)},    {3, milliseconds(40)},
+        {7, milliseconds(640)}, {8, milliseconds(1000)}, {40, milliseconds(1000)},
+    };
+    for (const auto& [failures, wait] : rows) {
+        EXPECT_EQ(delayBeforeRetry(failures, milliseconds(10)), wait) << failures;
+    }
+}
+
+TEST(ErrorPolicy, ForgetsTheIntermittentFailuresThatDataHasOvertaken) {
+    ErrorLists lists;
+    for (int failure = 0; failure < 20; ++failure) {
+        lists.addError({.type = ERROR_HTTP_CONNECTION_ERR});
+    }
+    lists.resetIntermittentErrors();
+    lists.addError({.type = ERROR_HTTP_CONNECTION_ERR});
+    EXPECT_EQ(lists.processNextError().error.action, ACTION_RETRY);
+}
+
 TEST(ErrorPolicy, TakesTheLowestTypeFirstAndStopsAtTheRecordThatEndsTheDownload) {
     ErrorLists lists;
     lists.addError({.type = ERROR_HTTP_INTERMITTENT});

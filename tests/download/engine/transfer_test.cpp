@@ -268,8 +268,9 @@ const Failure kFailures[] = {
      .state = PAUSED,
      .code = kErrorHttp,
      .statusCode = 503},
+    // Each connection ends before its body; one that brought bytes would move the download on.
     {.name = "EndlessDrops",
-     .server = fromFetch(0, dropHalfway),
+     .server = fromFetch(0, [](Exchange& exchange) { exchange.body = {}; }),
      .state = PAUSED,
      .code = kErrorConnection,
      .statusCode = -4},

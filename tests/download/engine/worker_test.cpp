@@ -20,7 +20,6 @@ public:
 
     JobResult execute(std::uint32_t /*threadIndex*/) override { return m_script(*this); }
     bool terminate() override { return stopJob(); }
-    bool reset() override { return true; }
 
     void waitForInterruption() const { sleepFor(std::chrono::hours(1), interruption()); }
     using BaseJob::setState;
