@@ -50,11 +50,6 @@ Buffer BufferPool::acquire(const std::stop_token& stop) {
     return m_released.wait(lock, stop, [this] { return m_held < m_limit; }) ? take(lock) : nullptr;
 }
 
-Buffer BufferPool::acquireInAdvance() {
-    std::unique_lock lock(m_mutex);
-    return m_held + m_bufferSize <= m_limit / 2 ? take(lock) : nullptr;
-}
-
 std::size_t BufferPool::bytesHeld() const {
     const std::scoped_lock lock(m_mutex);
     return m_held;

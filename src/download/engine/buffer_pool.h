@@ -26,9 +26,6 @@ public:
 
     // Waits while the limit is reached. Null if `stop` ended the wait or memory ran out.
     Buffer acquire(const std::stop_token& stop);
-    // For a job that is still queued, and so cannot free the buffer by itself: null rather than let such buffers take
-    // more than half of the limit and starve the jobs ahead of them.
-    Buffer acquireInAdvance();
 
     std::size_t bytesHeld() const;
 

@@ -55,7 +55,8 @@ const char* DownloadFiles::findObstacleToResume(const DownloadTarget& target) {
     if (!m_meta.isValidMagic()) {
         return "zoltd file is not valid. And download should begin from beginning.";
     }
-    auto headers = m_meta.readHeaders();
+    // Read where the block of this download would be: any other block belongs to another download.
+    auto headers = m_meta.readHeaders(target.part.size / m_preferences.client.segmentSize);
     if (!headers) {
         return "Failed to get the headers from the zoltd file.";
     }

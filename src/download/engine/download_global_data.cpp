@@ -24,6 +24,7 @@ bool DownloadGlobalData::init(const DLEParams& params) {
 }
 
 bool DownloadGlobalData::close() {
+    m_plan.clear();
     m_jobs.deleteAllJobs();
     m_segments.clear();
     m_buffers.trim();

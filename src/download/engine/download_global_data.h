@@ -15,6 +15,7 @@
 #include "download/engine/error_lists.h"
 #include "download/engine/http_session.h"
 #include "download/engine/job_pool_container.h"
+#include "download/engine/segment_plan.h"
 #include "download/engine/segment_pool.h"
 #include "download/engine/thread_activity.h"
 
@@ -33,7 +34,9 @@ struct Chunk {
 // change only in the operations that are marked as being for a download at rest, when it has no threads.
 class DownloadGlobalData {
 public:
-    explicit DownloadGlobalData(const EngineLimits& limits) : m_limits(limits) {}
+    explicit DownloadGlobalData(const EngineLimits& limits) : m_limits(limits) {
+        m_jobs.setSource(JobKind::DOWNLOAD_JOB, m_plan);
+    }
 
     // --- At rest. A failure leaves its reason in status().
 
@@ -42,8 +45,6 @@ public:
     void setPreference(const DLEPreference& preference) { m_preferences.applyPreference(preference); }
     // Asks the server about the file, chooses the mode and the range, and opens the files, old or new.
     bool initializeFileDownload(const std::stop_token& stop);
-    // Turns a resume that cannot be carried out into a fresh start.
-    void abandonResume();
     // Drops jobs, segments, memory and connections, and closes the files.
     bool close();
 
@@ -68,6 +69,8 @@ public:
     DownloadFiles& files() { return m_files; }
     BufferPool& buffers() { return m_buffers; }
     SegmentPool& segments() { return m_segments; }
+    // After the preparation, this decides which jobs the downloader threads get.
+    SegmentPlan& plan() { return m_plan; }
     HttpSession& session() { return m_session; }
     DownloadStatus& status() { return m_status; }
     ErrorLists& errors() { return m_errors; }
@@ -93,6 +96,7 @@ private:
 
     BufferPool m_buffers;  // before all that holds buffers
     SegmentPool m_segments;
+    SegmentPlan m_plan{*this};  // before the queue that it fills
     JobPoolContainer m_jobs;
     DownloadFiles m_files{m_preferences};
     HttpSession m_session{m_preferences};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 #include "download/engine/engine_log.h"
 #include "download/engine/http_errors.h"
@@ -45,21 +46,25 @@ DownloadJob::DownloadJob(DownloadGlobalData& data, std::shared_ptr<Segment> segm
       m_data(data),
       m_segment(std::move(segment)),
       m_bytesInBuffer(alreadyDownloaded),
-      m_bytesHandedOver(alreadyDownloaded) {}
+      m_bytesHandedOver(alreadyDownloaded),
+      m_bOnDiskOnly(alreadyDownloaded > 0) {}
 
 JobResult DownloadJob::execute(std::uint32_t threadIndex) {
     m_threadIndex = threadIndex;
     m_error = {};
     const bool isStream = m_segment->size() == 0 || m_data.getPreferences().singleStream;
-    if (!isStream && m_bytesInBuffer == m_segment->size()) {
+    if (!isStream && !m_bOnDiskOnly && m_bytesInBuffer == m_segment->size()) {
         return handOverWholeSegment();
     }
 
     const std::stop_token stop = interruption();
-    const std::uint64_t progressBefore = isStream ? m_streamHandedOver : m_bytesInBuffer;
     bool completed = false;
     // The wait for memory comes first, so that it is not taken for a hung connection.
     if (isStream || m_segment->allocateBuffer(m_data.buffers(), stop)) {
+        readBackFromDisk();
+    }
+    const std::uint64_t progressBefore = isStream ? m_streamHandedOver : m_bytesInBuffer;
+    if (isStream || m_segment->buffer()) {
         // A stream has no monitor to find it hung, so its own silence ends it.
         HttpDownloader http(m_data.session(), stop,
                             isStream ? std::optional<Clock::duration>(m_data.limits().inactivity) : std::nullopt);
@@ -92,6 +97,19 @@ bool DownloadJob::terminate() {
         getEngineLogger().trace("forcing to terminate the download job (%d)", id());
     }
     return stopJob();
+}
+
+void DownloadJob::readBackFromDisk() {
+    if (!std::exchange(m_bOnDiskOnly, false)) {
+        return;
+    }
+    const std::uint64_t offset = m_segment->start() - m_data.target().part.start;
+    if (m_data.getOutputFileHandle().readAt(offset, {m_segment->buffer().get(), m_bytesInBuffer}) != m_bytesInBuffer) {
+        getEngineLogger().warn("", "the bytes of segment (%d) cannot be read back. Fetching all of it", id());
+        m_bytesInBuffer = 0;
+        m_bytesHandedOver = 0;
+    }
+    m_segment->restore(m_bytesInBuffer);
 }
 
 // For bytes that turned out to be wrong. The writes that are queued keep the old buffer.

@@ -17,7 +17,8 @@ namespace brakk {
 // errors, and an attempt that brings none waits longer than the one before it.
 class DownloadJob final : public BaseJob {
 public:
-    // The first `alreadyDownloaded` bytes of the segment are both in its buffer and on disk.
+    // The first `alreadyDownloaded` bytes of the segment are on disk, and the job reads them back before it fetches
+    // the rest. If they cannot be read, it fetches the whole segment.
     DownloadJob(DownloadGlobalData& data, std::shared_ptr<Segment> segment, std::uint32_t alreadyDownloaded);
 
     JobResult execute(std::uint32_t threadIndex) override;
@@ -31,6 +32,7 @@ private:
 
     // Each is true when its work is done. Otherwise m_error holds the cause, unless that was an interruption or a lack
     // of memory.
+    void readBackFromDisk();
     bool downloadSegment(HttpDownloader& http);
     bool requestMissingBytes(HttpDownloader& http);
     bool handOverPending(bool lastChunk);
@@ -49,6 +51,7 @@ private:
     std::uint32_t m_threadIndex = 0;
     std::uint32_t m_bytesInBuffer;
     std::uint32_t m_bytesHandedOver;
+    bool m_bOnDiskOnly;                    // the bytes that it has are not in the buffer yet
     std::uint64_t m_streamHandedOver = 0;  // the furthest that any attempt at a stream has come
     std::uint32_t m_failuresInARow = 0;    // of attempts that brought nothing new
     DownloadErrorRecord m_error;

@@ -129,13 +129,4 @@ bool DownloadGlobalData::prepareFiles() {
     return true;
 }
 
-void DownloadGlobalData::abandonResume() {
-    m_jobs.deleteAllJobs();
-    m_status.expectJobs(0, 0);
-    m_preferences.freshStart = true;
-    if (!m_files.restartMetaFile(m_target)) {
-        getEngineLogger().trace("Failed to reset the zoltd file");
-    }
-}
-
 }  // namespace brakk

@@ -1,12 +1,10 @@
 #include "download/engine/file_download_manager.h"
 
 #include <mutex>
-#include <new>
 #include <system_error>
 
 #include "download/engine/download_monitor.h"
 #include "download/engine/engine_log.h"
-#include "download/engine/segment_plan.h"
 
 namespace brakk {
 
@@ -142,16 +140,9 @@ std::stop_token FileDownloadManager::beginRun() {
     return m_stopRun.get_token();
 }
 
-bool FileDownloadManager::planSegments() try {
-    if (!m_data.getPreferences().freshStart) {
-        if (createSegmentsFromDisk(m_data)) {
-            return true;
-        }
-        m_data.abandonResume();
-    }
-    return createSegments(m_data);
-} catch (const std::bad_alloc&) {
-    return false;
+bool FileDownloadManager::planSegments() {
+    SegmentPlan& plan = m_data.plan();
+    return m_data.getPreferences().freshStart ? plan.planFresh() : plan.planResume();
 }
 
 bool FileDownloadManager::runThisThread(const std::stop_token& stop) try {

@@ -19,23 +19,25 @@ void JobQueue::pushBack(std::unique_ptr<BaseJob> job) {
 }
 
 std::unique_ptr<BaseJob> JobQueue::popFront() {
-    const std::scoped_lock lock(m_mutex);
-    if (m_jobs.empty()) {
-        return nullptr;
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (!m_jobs.empty()) {
+            auto job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            return job;
+        }
     }
-    auto job = std::move(m_jobs.front());
-    m_jobs.pop_front();
-    return job;
+    return m_source != nullptr ? m_source->makeNextJob() : nullptr;
 }
 
 void JobQueue::waitForJob(const std::stop_token& stop) {
     std::unique_lock lock(m_mutex);
-    m_filled.wait(lock, stop, [this] { return !m_jobs.empty(); });
+    m_filled.wait(lock, stop, [this] { return !m_jobs.empty() || (m_source != nullptr && m_source->canMakeMore()); });
 }
 
 std::size_t JobQueue::size() const {
     const std::scoped_lock lock(m_mutex);
-    return m_jobs.size();
+    return m_jobs.size() + (m_source != nullptr ? m_source->jobsToMake() : 0);
 }
 
 bool JobPoolContainer::enqueueJob(std::unique_ptr<BaseJob> job, JobKind kind) {

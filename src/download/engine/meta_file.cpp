@@ -124,14 +124,24 @@ bool ZOLTDFileManager::writeSegmentRecord(std::uint32_t index, std::uint32_t byt
 }
 
 std::uint64_t ZOLTDFileManager::readSegmentRecord(std::uint32_t index) {
+    std::uint64_t record = 0;
+    readSegmentRecords(index, {&record, 1});
+    return record;
+}
+
+void ZOLTDFileManager::readSegmentRecords(std::uint32_t first, std::span<std::uint64_t> records) {
+    std::ranges::fill(records, 0);
     if (!m_file.isOpen()) {
         getEngineLogger().warn("", "zoltd file manager is not initialized. Hence invalid parameters");
-        return 0;
+        return;
     }
-    std::array<char, kRecordDigits> record{};
-    std::string_view digits(record.data(), m_file.readAt(recordOffset(index), record).value_or(0));
-    digits.remove_prefix(std::min(digits.find_first_not_of(' '), digits.size()));
-    return stringToU64(digits).value_or(0);
+    std::string bytes(records.size() * kRecordSize, '\0');
+    bytes.resize(m_file.readAt(recordOffset(first), bytes).value_or(0));
+    for (std::size_t index = 0; index < records.size() && (index + 1) * kRecordSize <= bytes.size() + 1; ++index) {
+        std::string_view digits = std::string_view(bytes).substr(index * kRecordSize, kRecordDigits);
+        digits.remove_prefix(std::min(digits.find_first_not_of(' '), digits.size()));
+        records[index] = stringToU64(digits).value_or(0);
+    }
 }
 
 bool ZOLTDFileManager::writeHeaders(const MetaHeaders& headers, std::uint64_t wholeSegments) {
@@ -147,8 +157,8 @@ bool ZOLTDFileManager::writeHeaders(const MetaHeaders& headers, std::uint64_t wh
     return noteFailureUnless(m_file.writeAt(recordOffset(wholeSegments + 1), block));
 }
 
-std::optional<MetaHeaders> ZOLTDFileManager::readHeaders() {
-    const auto content = m_file.readToEnd(0);
+std::optional<MetaHeaders> ZOLTDFileManager::readHeaders(std::optional<std::uint64_t> wholeSegments) {
+    const auto content = m_file.readToEnd(wholeSegments ? recordOffset(*wholeSegments + 1) : 0);
     noteFailureUnless(content.has_value());
     return content ? parseHeaders(*content) : std::nullopt;
 }

@@ -31,11 +31,8 @@ public:
         }
         return m_buffer != nullptr;
     }
-    // Takes a buffer whose first bytes were read back from the temp file.
-    void restore(Buffer buffer, std::uint32_t restoredBytes) {
-        m_buffer = std::move(buffer);
-        m_restoredBytes = restoredBytes;
-    }
+    // Notes how many of the first bytes in the buffer were read back from the temp file.
+    void restore(std::uint32_t restoredBytes) { m_restoredBytes = restoredBytes; }
     const Buffer& buffer() const { return m_buffer; }
     std::uint32_t restoredBytes() const { return m_restoredBytes; }
 

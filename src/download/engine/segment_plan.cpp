@@ -1,99 +1,135 @@
 #include "download/engine/segment_plan.h"
 
+#include <array>
 #include <cinttypes>
+#include <mutex>
+#include <new>
 
+#include "download/engine/download_global_data.h"
+#include "download/engine/download_job.h"
 #include "download/engine/engine_log.h"
 
 namespace brakk {
 namespace {
 
-std::uint64_t countSegments(const DownloadGlobalData& data) {
-    const EnginePreferences& preferences = data.getPreferences();
-    return preferences.singleStream ? 1 : segmentCount(data.target().part, preferences.client.segmentSize);
-}
-
-// The one segment of a stream has no size.
-std::shared_ptr<Segment> makeSegment(DownloadGlobalData& data, std::uint32_t index) {
-    const EnginePreferences& preferences = data.getPreferences();
-    const std::uint32_t segmentSize = preferences.client.segmentSize;
-    const ByteRange range =
-        preferences.singleStream ? ByteRange{} : segmentRange(data.target().part, segmentSize, index);
-    auto segment = data.segments().createAndGetSegmentFromPool(index);
-    if (segment) {
-        segment->setRange(range.start, range.size, index);
-    } else {
-        const bool isRemainder = range.size != 0 && range.size < segmentSize;
-        getEngineLogger().error("", "failed to create %s segment", isRemainder ? "the last" : "a new");
-    }
-    return segment;
-}
-
-bool restoreFromTempFile(DownloadGlobalData& data, Segment& segment, std::uint32_t count) {
-    getEngineLogger().trace("partially downloaded bytes for segment %d is %d", segment.index(), count);
-    Buffer buffer = data.buffers().acquireInAdvance();
-    const std::uint64_t offset = segment.start() - data.target().part.start;
-    if (!buffer || data.getOutputFileHandle().readAt(offset, {buffer.get(), count}) != count) {
-        return false;
-    }
-    segment.restore(std::move(buffer), count);
-    return true;
-}
+// Records read at a time when a resume counts what is on disk.
+constexpr std::uint32_t kRecordsPerRead = 4096;
 
 }  // namespace
 
-bool createSegments(DownloadGlobalData& data) {
-    if (!data.getPreferences().singleStream) {
-        getEngineLogger().trace("Segment Size for current session is %d", data.getPreferences().client.segmentSize);
+bool SegmentPlan::planFresh() {
+    if (!m_data.getPreferences().singleStream) {
+        getEngineLogger().trace("Segment Size for current session is %d", m_data.getPreferences().client.segmentSize);
     }
-    const std::uint64_t count = countSegments(data);
-    if (!data.segments().init(count)) {
+    if (!begin(/*resume=*/false)) {
         return false;
     }
-    for (std::uint32_t index = 0; index < count; ++index) {
-        if (!data.createAndAddDownloadingJob(makeSegment(data, index), 0, /*atFront=*/false)) {
-            return false;
-        }
-    }
-    getEngineLogger().trace("number of segments created %" PRIu64, count);
-    data.status().expectJobs(count, 0);
+    getEngineLogger().trace("number of segments created %u", m_count);
+    m_data.status().expectJobs(m_count, 0);
+    m_jobsToMake = m_count;
     return true;
 }
 
-bool createSegmentsFromDisk(DownloadGlobalData& data) {
+bool SegmentPlan::planResume() {
     auto& log = getEngineLogger();
-    const std::uint64_t count = countSegments(data);
-    if (!data.segments().init(count)) {
+    if (!begin(/*resume=*/true)) {
         return false;
     }
     log.trace("num of jobs to be created is %" PRIu64,
-              data.target().part.size / data.getPreferences().client.segmentSize);
+              m_data.target().part.size / m_data.getPreferences().client.segmentSize);
 
     std::uint32_t jobs = 0;
     std::uint64_t bytesInWholeSegments = 0;
-    for (std::uint32_t index = 0; index < count; ++index) {
-        const auto segment = makeSegment(data, index);
-        if (!segment) {
-            return false;
+    std::array<std::uint64_t, kRecordsPerRead> records{};
+    for (std::uint32_t first = 0; first < m_count; first += kRecordsPerRead) {
+        const std::span batch = std::span(records).first(std::min(kRecordsPerRead, m_count - first));
+        m_data.files().meta().readSegmentRecords(first, batch);
+        for (std::uint32_t index = first; const std::uint64_t recorded : batch) {
+            if (recorded == segmentSize(index)) {
+                log.trace("already downloaded bytes for segment %d is %" PRIu64, index, recorded);
+                bytesInWholeSegments += recorded;
+            } else {
+                ++jobs;
+            }
+            ++index;
         }
-        const std::uint64_t recorded = data.files().meta().readSegmentRecord(index);
-        if (recorded == segment->size()) {
-            log.trace("already downloaded bytes for segment %d is %d", index, segment->size());
-            bytesInWholeSegments += recorded;
-            data.segments().freeSegmentInPool(index);
-            continue;
-        }
-        // A record larger than its segment is damaged and counts for nothing.
-        const bool partial = recorded > 0 && recorded < segment->size();
-        if ((partial && !restoreFromTempFile(data, *segment, recorded)) ||
-            !data.createAndAddDownloadingJob(segment, segment->restoredBytes(), /*atFront=*/false)) {
-            return false;
-        }
-        ++jobs;
     }
-    data.status().expectJobs(jobs, bytesInWholeSegments);
-    data.observers().notifyRecord(DownloadEvent::PROGRESS, data.status().progress());
+    m_data.status().expectJobs(jobs, bytesInWholeSegments);
+    m_jobsToMake = jobs;
+    m_data.observers().notifyRecord(DownloadEvent::PROGRESS, m_data.status().progress());
     log.trace("number of jobs created when resuming from disk  are %d", jobs);
     return true;
+}
+
+void SegmentPlan::clear() {
+    const std::scoped_lock lock(m_mutex);
+    m_next = m_count = 0;
+    m_jobsToMake = 0;
+}
+
+std::unique_ptr<BaseJob> SegmentPlan::makeNextJob() try {
+    const std::scoped_lock lock(m_mutex);
+    while (m_next < m_count) {
+        if (auto job = makeJob(m_next++)) {
+            --m_jobsToMake;
+            return job;
+        }
+    }
+    return nullptr;
+} catch (const std::bad_alloc&) {
+    // A worker that found no job and waited for more would otherwise come back at once, for ever.
+    getEngineLogger().error("", "failed to create a new segment");
+    clear();
+    m_data.errors().addError(
+        {.type = DownloadErrorType::ERROR_FATAL,
+         .message = "Failed to create the download jobs for the current file. Some unknown error."});
+    return nullptr;
+}
+
+bool SegmentPlan::begin(bool resume) {
+    const EnginePreferences& preferences = m_data.getPreferences();
+    const std::uint64_t count =
+        preferences.singleStream ? 1 : segmentCount(m_data.target().part, preferences.client.segmentSize);
+    clear();
+    if (!m_data.segments().init(count)) {
+        return false;
+    }
+    const std::scoped_lock lock(m_mutex);
+    m_bResume = resume;
+    m_count = static_cast<std::uint32_t>(count);
+    return true;
+}
+
+std::unique_ptr<BaseJob> SegmentPlan::makeJob(std::uint32_t index) {
+    const std::uint32_t size = segmentSize(index);
+    std::uint64_t onDisk = 0;
+    if (m_bResume) {
+        onDisk = m_data.files().meta().readSegmentRecord(index);
+        if (onDisk == size) {
+            return nullptr;
+        }
+        if (onDisk > size) {
+            onDisk = 0;  // a damaged record counts for nothing
+        }
+        if (onDisk > 0) {
+            getEngineLogger().trace("partially downloaded bytes for segment %d is %" PRIu64, index, onDisk);
+        }
+    }
+    auto segment = m_data.segments().createAndGetSegmentFromPool(index);
+    if (!segment) {
+        throw std::bad_alloc();
+    }
+    // The one segment of a stream has no size.
+    const ByteRange range = m_data.getPreferences().singleStream
+                                ? ByteRange{}
+                                : segmentRange(m_data.target().part, m_data.getPreferences().client.segmentSize, index);
+    segment->setRange(range.start, range.size, index);
+    return std::make_unique<DownloadJob>(m_data, std::move(segment), static_cast<std::uint32_t>(onDisk));
+}
+
+std::uint32_t SegmentPlan::segmentSize(std::uint32_t index) const {
+    return static_cast<std::uint32_t>(
+        segmentRange(m_data.target().part, m_data.getPreferences().client.segmentSize, index).size);
 }
 
 }  // namespace brakk

@@ -2,7 +2,6 @@
 
 #include <cinttypes>
 #include <mutex>
-#include <new>
 #include <utility>
 
 #include "download/engine/engine_log.h"
@@ -11,57 +10,48 @@ namespace brakk {
 
 bool SegmentPool::init(std::uint64_t count) {
     const std::scoped_lock lock(m_mutex);
-    m_slots.clear();
-    m_slots.shrink_to_fit();
-    if (!resize(count)) {
+    m_segments.clear();
+    m_slotCount = 0;
+    if (!std::in_range<std::uint32_t>(count)) {
         getEngineLogger().warn("", "failed to allocate memory of size (%" PRIu64 ") in the segment Pool", count);
         return false;
     }
+    m_slotCount = static_cast<std::uint32_t>(count);
     return true;
 }
 
 std::shared_ptr<Segment> SegmentPool::createAndGetSegmentFromPool(std::uint32_t index) {
     const std::scoped_lock lock(m_mutex);
-    if (index >= m_slots.size()) {
-        getEngineLogger().warn("", "createAndGetSegmentFromPool : index (%d) out of bound (%zu)", index,
-                               m_slots.size());
+    if (index >= m_slotCount) {
+        getEngineLogger().warn("", "createAndGetSegmentFromPool : index (%d) out of bound (%u)", index, m_slotCount);
         return nullptr;
     }
-    return m_slots[index] = std::make_shared<Segment>();
+    return m_segments[index] = std::make_shared<Segment>();
 }
 
 std::shared_ptr<Segment> SegmentPool::createNextSegmentInPool(std::uint32_t index) {
     const std::scoped_lock lock(m_mutex);
-    if (index >= m_slots.size() && !resize(2 * m_slots.size())) {
-        return nullptr;
+    if (index >= m_slotCount) {
+        if (!std::in_range<std::uint32_t>(std::uint64_t{2} * m_slotCount)) {
+            return nullptr;
+        }
+        m_slotCount *= 2;
     }
-    if (index >= m_slots.size()) {
+    if (index >= m_slotCount) {
         getEngineLogger().warn("", "too big index for a basic pool");
         return nullptr;
     }
-    return m_slots[index] = std::make_shared<Segment>();
+    return m_segments[index] = std::make_shared<Segment>();
 }
 
 bool SegmentPool::freeSegmentInPool(std::uint32_t index) {
     const std::scoped_lock lock(m_mutex);
-    if (index >= m_slots.size()) {
-        getEngineLogger().warn("", "freeSegmentInPool : index (%d) out of bound (%zu)", index, m_slots.size());
+    if (index >= m_slotCount) {
+        getEngineLogger().warn("", "freeSegmentInPool : index (%d) out of bound (%u)", index, m_slotCount);
         return false;
     }
-    m_slots[index].reset();
+    m_segments.erase(index);
     return true;
-}
-
-bool SegmentPool::resize(std::uint64_t count) {
-    if (!std::in_range<std::uint32_t>(count)) {
-        return false;
-    }
-    try {
-        m_slots.resize(count);
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
 }
 
 }  // namespace brakk

@@ -1,16 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
-#include <vector>
 
 #include "download/engine/download_mutex.h"
 #include "download/engine/segment.h"
 
 namespace brakk {
 
-// The unfinished segments of a download, by index. Jobs share ownership, so emptying or refilling a slot never pulls a
-// segment from under one. Thread-safe.
+// The unfinished segments of a download, by index. Only the segments that exist take memory, so a pool of millions of
+// slots costs no more than one of a few. Jobs share ownership, so emptying or refilling a slot never pulls a segment
+// from under one. Thread-safe.
 class SegmentPool {
 public:
     // Starts over with `count` empty slots.
@@ -24,10 +25,9 @@ public:
     bool freeSegmentInPool(std::uint32_t index);
 
 private:
-    bool resize(std::uint64_t count);  // needs m_mutex
-
     DownloadMutex m_mutex;
-    std::vector<std::shared_ptr<Segment>> m_slots;  // guarded by m_mutex
+    std::uint32_t m_slotCount = 0;                                 // guarded by m_mutex
+    std::map<std::uint32_t, std::shared_ptr<Segment>> m_segments;  // guarded by m_mutex
 };
 
 }  // namespace brakk

@@ -133,8 +133,11 @@ const ResumeCase kResumeCases[] = {
     {.name = "TempFileTooLong", .leftovers = {.tempSize = kFileSize + 1}},
     {.name = "TempFileGone", .leftovers = {.tempSize = std::nullopt}},
     {.name = "NotAllowed", .resumeAllowed = false},
-    // There is memory for one partial segment, so the resume fails with a job queued and a segment counted.
-    {.name = "FailsHalfway", .leftovers = {.records = {kSegment, 1000, 1000, 0}}, .bufferBytes = 2 * kSegment},
+    // A partial segment is read back only when its job runs, so memory for two is enough for any number.
+    {.name = "MemoryForTwoSegments",
+     .leftovers = {.records = {kSegment, 1000, 1000, 0}},
+     .fetched = {{kSegment + 1000, kSegment - 1000}, {2 * kSegment + 1000, kSegment - 1000}, {3 * kSegment, 100}},
+     .bufferBytes = 2 * kSegment},
 };
 
 class ResumeFrom : public Resume, public testing::WithParamInterface<ResumeCase> {};
@@ -203,20 +206,6 @@ TEST_F(Resume, WithNothingLeftToFetchDoesNotLeaveTheNextStartWithoutThreads) {
 
     EXPECT_EQ(awaitEnd(manager), COMPLETED);
     EXPECT_TRUE(holdsOnly(m_server.content()));
-}
-
-TEST_F(Resume, ThatFailsLeavesAValidMetaFileWithNoRecords) {
-    leave({.records = {kSegment, 1000, 1000, 0}});
-    FileDownloadManager manager({.bufferBytes = 2 * kSegment});
-    std::string meta;
-    const FunctionObserver observer(manager, DownloadEvent::DOWNLOAD_STARTED, [&](const void*) {
-        meta = support::readFile(inFolder(kMetaName));
-        return 0;
-    });
-
-    ASSERT_TRUE(begin(manager, paramsFor(m_server.url())));
-
-    EXPECT_THAT(meta, testing::StartsWith("Velto_Download_001\n" + std::string(4 * 21 - 1, '\0') + "<headers>"));
 }
 
 class BenchProcess {
