@@ -21,9 +21,33 @@ constexpr std::string_view kItemStart = "@START@";
 constexpr std::string_view kItemEnd = "@END@";
 constexpr std::string_view kKeyEnd = "{|}";
 
+// Every page size of the system is a multiple of this.
+constexpr std::uint64_t kSmallestPage = 4096;
+
 // Record 0 starts on the line feed behind the magic.
 std::uint64_t recordOffset(std::uint64_t index) {
     return kMagic.size() + kRecordSize * index;
+}
+
+// What a record vouches for: 0 unless it is blanks, then digits, then a line feed. A kill can tear a write where it
+// crosses a page, and the bytes behind that boundary may then be older ones; so of a record that crosses one, the
+// digits behind it count as zeros. Whatever mixture of an older and a newer record lies there, that is never more than
+// the newer one said.
+std::uint64_t parseRecord(std::string_view record, std::uint64_t offset) {
+    const std::size_t firstDigit = record.find_first_not_of(' ');
+    if (record.size() != kRecordSize || record.back() != '\n' || firstDigit >= kRecordDigits) {
+        return 0;
+    }
+    std::string digits(record.substr(firstDigit, kRecordDigits - firstDigit));
+    if (!std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) {
+        return 0;
+    }
+    const std::uint64_t untorn = (offset / kSmallestPage + 1) * kSmallestPage - offset;
+    if (untorn < kRecordDigits) {
+        const std::size_t keep = untorn > firstDigit ? untorn - firstDigit : 0;
+        std::fill(digits.begin() + static_cast<std::ptrdiff_t>(keep), digits.end(), '0');
+    }
+    return stringToU64(digits).value_or(0);
 }
 
 // Returns what stands between the two marks and moves `text` past the second.
@@ -137,10 +161,9 @@ void ZOLTDFileManager::readSegmentRecords(std::uint32_t first, std::span<std::ui
     }
     std::string bytes(records.size() * kRecordSize, '\0');
     bytes.resize(m_file.readAt(recordOffset(first), bytes).value_or(0));
-    for (std::size_t index = 0; index < records.size() && (index + 1) * kRecordSize <= bytes.size() + 1; ++index) {
-        std::string_view digits = std::string_view(bytes).substr(index * kRecordSize, kRecordDigits);
-        digits.remove_prefix(std::min(digits.find_first_not_of(' '), digits.size()));
-        records[index] = stringToU64(digits).value_or(0);
+    for (std::size_t index = 0; index < records.size() && (index + 1) * kRecordSize <= bytes.size(); ++index) {
+        records[index] =
+            parseRecord(std::string_view(bytes).substr(index * kRecordSize, kRecordSize), recordOffset(first + index));
     }
 }
 

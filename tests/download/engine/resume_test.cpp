@@ -65,6 +65,43 @@ TEST_F(DownloadTest, MetaFileHeadersAreReadDefensively) {
     }
 }
 
+std::string record(std::uint64_t bytes) {
+    const std::string digits = std::to_string(bytes);
+    return std::string(20 - digits.size(), ' ') + digits + '\n';
+}
+
+// A kill can tear the write of a record where it crosses a page: the first part new, the rest as it was.
+std::string torn(std::uint64_t newer, std::uint64_t older, std::size_t atPageBoundary) {
+    return record(newer).substr(0, atPageBoundary) + record(older).substr(atPageBoundary);
+}
+
+TEST_F(DownloadTest, MetaFileRecordsVouchForNoMoreThanWasWritten) {
+    // Record 3119 crosses the boundary at 65536 after 19 of its bytes, 2144 the one at 45056 after 14, 194 the one at
+    // 4096 after 4.
+    const struct {
+        std::uint32_t index;
+        std::string bytes;
+        std::uint64_t trusted;
+    } rows[] = {
+        {3, record(524288), 524288},
+        {3, record(0), 0},
+        {3, "        524288      \n", 0},
+        {3, record(524288).substr(0, 20) + '\0', 0},
+        {3, std::string(21, ' '), 0},
+        {3119, torn(524288, 262149, 19), 524280},
+        {3119, record(65536), 65530},
+        {2144, record(524288), 0},
+        {2144, record(5), 0},
+        {194, torn(1048576, 65536, 4), 0},
+    };
+    for (const auto& row : rows) {
+        support::writeFile(inFolder(kMetaName), std::string(18 + 21 * row.index, ' ') + row.bytes + "<headers>");
+        ZOLTDFileManager meta;
+        ASSERT_TRUE(meta.init(inFolder(kMetaName)));
+        EXPECT_EQ(meta.readSegmentRecord(row.index), row.trusted) << row.index << ' ' << row.bytes;
+    }
+}
+
 // The files of an interrupted download, as a test wants them to have been left.
 struct Leftovers {
     std::vector<std::uint32_t> records = {kSegment, 1000, 0, 100};
