@@ -1,4 +1,4 @@
-// Servers that misbehave as real ones do, and how each download must end.
+// Servers that misbehave as real ones do, one row each: what the server does, and what must come of it.
 #include "download/engine/download_fixture.h"
 
 namespace brakk::test {
@@ -11,71 +11,69 @@ constexpr std::size_t kFileSize = 3 * kSegmentOfChunks + 5;
 // More than one chunk of a segment reaches the writer before each cut, and less than a segment.
 constexpr std::size_t kBytesBeforeACut = 300 * 1024;
 
-// The body stops short of its Content-Length.
-void cutAfter(Exchange& exchange, std::size_t bytes) {
-    exchange.body = exchange.body.substr(0, bytes);
-}
+// What stays in the folder when a run does not complete.
+enum class Kept : std::size_t { Nothing = 0, TempFile = 1, TempAndMetaFiles = 2 };
 
-void redirectToItself(Exchange& exchange) {
-    exchange.answerWith(302);
-    exchange.headers["Location"] = exchange.request.target;
-}
-
-struct Misbehaviour {
-    const char* name;
-    FileServer::Tamper server;
-    DownloadState state;
+struct Ending {
+    DownloadState state;  // STOPPED when `start` fails
     ErrorCode code = kErrorNone;
     int statusCode = 0;
-    // Where it completes: each connection brings only bytes that no other has brought.
+    Kept kept = Kept::Nothing;
+    // Where it completes: the fetches, when no connection brings bytes that another has brought.
     int fetches = 0;
-    // Of all kinds, the first HEAD included. Where the server never gives in, the engine has to.
+    // Where the server never gives in and the engine has to: the requests of all kinds, the first HEAD included.
     std::optional<std::size_t> mostRequests;
 };
 
-const Misbehaviour kMisbehaviours[] = {
+struct Row {
+    const char* name;
+    FileServer::Tamper server;
+    Ending ending;
+    std::size_t fileSize = kFileSize;
+    DLEPreference preference = {.segmentSize = kSegmentOfChunks};
+};
+
+// Each fetch ends after that many bytes of its body, short of its Content-Length.
+FileServer::Tamper cutFetches(std::size_t bytes) {
+    return [=](Exchange& exchange) {
+        if (exchange.isFetch()) {
+            exchange.body = exchange.body.substr(0, bytes);
+        }
+    };
+}
+
+// The same from a server that answers every GET, the range probe too, with the whole file.
+FileServer::Tamper ignoreRangesAndCut(std::size_t bytes) {
+    return [=](Exchange& exchange) {
+        if (!exchange.isHead()) {
+            exchange.ignoreRange();
+            exchange.body = exchange.body.substr(0, bytes);
+        }
+    };
+}
+
+const Row kRows[] = {
+    // Every connection moves the download on, so it completes.
     {.name = "CutsEveryConnection",
-     .server =
-         [](Exchange& exchange) {
-             if (exchange.isFetch()) {
-                 cutAfter(exchange, kBytesBeforeACut);
-             }
-         },
-     .state = COMPLETED,
-     .fetches = 3 * 4 + 1},
+     .server = cutFetches(kBytesBeforeACut),
+     .ending = {.state = COMPLETED, .fetches = 3 * 4 + 1}},
     {.name = "CutsEveryConnectionBeforeAChunk",
-     .server =
-         [](Exchange& exchange) {
-             if (exchange.isFetch()) {
-                 cutAfter(exchange, 16 * 1024);
-             }
-         },
-     .state = COMPLETED,
-     .fetches = 3 * 64 + 1},
+     .server = cutFetches(16 * 1024),
+     .ending = {.state = COMPLETED, .fetches = 3 * 64 + 1}},
     // Each attempt starts again from the first byte, and no cut comes later than the one before.
-    {.name = "CutsEveryConnectionAndIgnoresRanges",
-     .server =
-         [](Exchange& exchange) {
-             if (!exchange.isHead()) {
-                 exchange.ignoreRange();
-                 cutAfter(exchange, kBytesBeforeACut);
-             }
-         },
-     .state = PAUSED,
-     .code = kErrorConnection,
-     .statusCode = -4,
-     .mostRequests = 20},
+    {.name = "CutsEveryConnectionWithNoRanges",
+     .server = ignoreRangesAndCut(kBytesBeforeACut),
+     .ending =
+         {.state = PAUSED, .code = kErrorConnection, .statusCode = -4, .kept = Kept::TempFile, .mostRequests = 20}},
     {.name = "RedirectLoopForEveryGet",
      .server =
          [](Exchange& exchange) {
              if (!exchange.isHead()) {
-                 redirectToItself(exchange);
+                 exchange.answerWith(302);
+                 exchange.headers["Location"] = exchange.request.target;
              }
          },
-     .state = FAILED,
-     .code = kErrorHttp,
-     .statusCode = -2,
-     .mostRequests = 40},
+     .ending = {.state = FAILED, .code = kErrorHttp, .statusCode = -2, .kept = Kept::TempFile, .mostRequests = 40}},
     {.name = "FailsEveryFetch",
      .server =
          [](Exchange& exchange) {
@@ -83,37 +81,43 @@ const Misbehaviour kMisbehaviours[] = {
                  exchange.answerWith(503);
              }
          },
-     .state = PAUSED,
-     .code = kErrorHttp,
-     .statusCode = 503,
-     .mostRequests = 60},
+     .ending =
+         {.state = PAUSED, .code = kErrorHttp, .statusCode = 503, .kept = Kept::TempAndMetaFiles, .mostRequests = 60}},
 };
 
-class Misbehaving : public DownloadTest, public testing::WithParamInterface<Misbehaviour> {};
-
-TEST_P(Misbehaving, ServerEndsTheDownloadAsItsRowSays) {
-    const Misbehaviour& row = GetParam();
-    const FileServer server(noise(kFileSize), row.server);
-    DLEParams params = paramsFor(server.url());
-    params.preference.segmentSize = kSegmentOfChunks;
-    FileDownloadManager manager;
-    ASSERT_TRUE(begin(manager, params));
-
-    EXPECT_EQ(awaitEnd(manager), row.state);
-
-    const ErrorStruct error = manager.data().status().error();
-    EXPECT_EQ(error.errorCode, row.code) << error.errorMessage;
-    EXPECT_EQ(error.statusCode, row.statusCode);
-    if (row.state == COMPLETED) {
-        EXPECT_TRUE(holdsOnly(server.content()));
-        EXPECT_EQ(server.fetchCount(), row.fetches);
-    }
-    if (row.mostRequests) {
-        EXPECT_LE(server.requests().size(), *row.mostRequests);
-    }
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Download, Misbehaving, testing::ValuesIn(kMisbehaviours), kRowName);
+class AgainstAMisbehavingServer : public DownloadTest, public testing::WithParamInterface<Row> {};
+
+TEST_P(AgainstAMisbehavingServer, EndsAsItsRowSays) {
+    const Row& row = GetParam();
+    const Ending& ending = row.ending;
+    const FileServer server(noise(row.fileSize), row.server);
+    DLEParams params = paramsFor(server.url());
+    params.preference = row.preference;
+
+    const Outcome outcome = download(params);
+
+    EXPECT_EQ(outcome.started, ending.state == STOPPED ? DLE_FAILED : DLE_OK);
+    EXPECT_EQ(outcome.state, ending.state) << outcome.error.errorMessage;
+    EXPECT_EQ(outcome.error.errorCode, ending.code);
+    EXPECT_EQ(outcome.error.statusCode, ending.statusCode);
+    if (ending.mostRequests) {
+        EXPECT_LE(server.requests().size(), *ending.mostRequests);
+    }
+    if (ending.state == COMPLETED) {
+        EXPECT_TRUE(holdsOnly(server.content()));
+        EXPECT_EQ(server.fetchCount(), ending.fetches);
+        return;
+    }
+    const std::set<std::string> left = namesIn(m_folder);
+    EXPECT_EQ(left.size(), static_cast<std::size_t>(ending.kept)) << testing::PrintToString(left);
+    EXPECT_FALSE(left.contains(kFinalName));
+}
+
+INSTANTIATE_TEST_SUITE_P(Download, AgainstAMisbehavingServer, testing::ValuesIn(kRows), kRowName);
 
 }  // namespace
 }  // namespace brakk::test
