@@ -82,7 +82,10 @@ const Row kRows[] = {
              }
          },
      .ending =
-         {.state = PAUSED, .code = kErrorHttp, .statusCode = 503, .kept = Kept::TempAndMetaFiles, .mostRequests = 60}},
+         {.state = PAUSED, .code = kErrorHttp, .statusCode = 503, .kept = Kept::TempAndMetaFiles, .mostRequests = 60},
+     // Enough segments to keep every thread that starts busy.
+     .fileSize = 20 * kSegment + 123,
+     .preference = {.segmentSize = kSegment}},
 };
 
 void PrintTo(const Row& row, std::ostream* out) {
