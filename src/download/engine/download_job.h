@@ -30,13 +30,14 @@ private:
     JobResult concludeInterrupted();
     JobResult concludeFailed();
 
+    void readBackFromDisk();
+    void forgetProgress();
+
     // Each is true when its work is done. Otherwise m_error holds the cause, unless that was an interruption or a lack
     // of memory.
-    void readBackFromDisk();
     bool downloadSegment(HttpDownloader& http);
     bool requestMissingBytes(HttpDownloader& http);
     bool handOverPending(bool lastChunk);
-    void forgetProgress();
 
     bool downloadStream(HttpDownloader& http, const std::stop_token& stop);
     std::shared_ptr<Segment> getNewSegment(std::uint64_t position, std::uint32_t index, const std::stop_token& stop);
