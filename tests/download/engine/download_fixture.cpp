@@ -137,11 +137,11 @@ DLEParams DownloadTest::paramsFor(const std::string& url) const {
     return {.serverFullPath = url, .targetFolder = m_folder, .preference = {.segmentSize = kSegment}};
 }
 
-testing::AssertionResult DownloadTest::holdsOnly(std::string_view content) const {
-    if (const auto names = namesIn(m_folder); names != std::set<std::string>{kFinalName}) {
+testing::AssertionResult DownloadTest::holdsOnly(std::string_view content, const std::string& name) const {
+    if (const auto names = namesIn(m_folder); names != std::set<std::string>{name}) {
         return testing::AssertionFailure() << "the folder holds " << testing::PrintToString(names);
     }
-    if (const std::string actual = support::readFile(inFolder(kFinalName)); actual != content) {
+    if (const std::string actual = support::readFile(inFolder(name)); actual != content) {
         return testing::AssertionFailure()
                << "the file has " << actual.size() << " bytes of " << content.size() << " and differs at "
                << std::ranges::mismatch(actual, content).in1 - actual.begin();

@@ -115,7 +115,7 @@ protected:
     DLEParams paramsFor(const std::string& url) const;
     std::string inFolder(const std::string& name) const { return m_folder + '/' + name; }
     // The finished file is there, with that content, and nothing else is.
-    testing::AssertionResult holdsOnly(std::string_view content) const;
+    testing::AssertionResult holdsOnly(std::string_view content, const std::string& name = kFinalName) const;
 
     // What the meta file says of the first `count` segments; zeros if there is none.
     std::vector<std::uint64_t> readRecords(std::size_t count) const;

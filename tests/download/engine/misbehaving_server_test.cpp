@@ -1,4 +1,7 @@
 // Servers that misbehave as real ones do, one row each: what the server does, and what must come of it.
+#include <atomic>
+#include <numeric>
+
 #include "download/engine/download_fixture.h"
 
 namespace brakk::test {
@@ -10,6 +13,29 @@ constexpr std::uint32_t kSegmentOfChunks = 1024 * 1024;
 constexpr std::size_t kFileSize = 3 * kSegmentOfChunks + 5;
 // More than one chunk of a segment reaches the writer before each cut, and less than a segment.
 constexpr std::size_t kBytesBeforeACut = 300 * 1024;
+// Enough segments to keep every thread that starts busy, and some to spare.
+constexpr std::size_t kManySegments = 20 * kSegment + 123;
+
+// Misbehaves as its row says until it is healthy again.
+class MisbehavingServer {
+public:
+    MisbehavingServer(std::string content, FileServer::Tamper tamper, bool withoutETag)
+        : m_server(std::move(content), [this, tamper = std::move(tamper), withoutETag](Exchange& exchange) {
+              if (withoutETag) {
+                  exchange.headers.erase("etag");
+              }
+              if (!m_bHealthy && tamper) {
+                  tamper(exchange);
+              }
+          }) {}
+
+    void heal() { m_bHealthy = true; }
+    const FileServer& files() const { return m_server; }
+
+private:
+    std::atomic<bool> m_bHealthy = false;
+    const FileServer m_server;
+};
 
 // What stays in the folder when a run does not complete.
 enum class Kept : std::size_t { Nothing = 0, TempFile = 1, TempAndMetaFiles = 2 };
@@ -23,6 +49,8 @@ struct Ending {
     int fetches = 0;
     // Where the server never gives in and the engine has to: the requests of all kinds, the first HEAD included.
     std::optional<std::size_t> mostRequests;
+    // Once the server is healthy again, a second run fetches only what the first did not keep, and completes.
+    bool resumes = false;
 };
 
 struct Row {
@@ -31,6 +59,8 @@ struct Row {
     Ending ending;
     std::size_t fileSize = kFileSize;
     DLEPreference preference = {.segmentSize = kSegmentOfChunks};
+    std::string fileName = kFinalName;
+    bool withoutETag = false;  // healthy or not, the server never names the file's version
 };
 
 // Each fetch ends after that many bytes of its body, short of its Content-Length.
@@ -52,7 +82,22 @@ FileServer::Tamper ignoreRangesAndCut(std::size_t bytes) {
     };
 }
 
+// From the request with that number on, every request, the HEAD of the file-change check too.
+FileServer::Tamper fromRequest(std::size_t first, const FileServer::Tamper& tamper) {
+    return [=](Exchange& exchange) {
+        if (exchange.request.index >= first) {
+            tamper(exchange);
+        }
+    };
+}
+
 const Row kRows[] = {
+    {.name = "Healthy", .server = {}, .ending = {.state = COMPLETED, .fetches = 4}},
+    {.name = "NewVersionInMidRun",
+     .server = fromRequest(7, [](Exchange& exchange) { exchange.headers["etag"] = "\"two\""; }),
+     .ending = {.state = FAILED, .code = kErrorFileChanged, .statusCode = 206},
+     .fileSize = kManySegments,
+     .preference = {.segmentSize = kSegment}},
     // Every connection moves the download on, so it completes.
     {.name = "CutsEveryConnection",
      .server = cutFetches(kBytesBeforeACut),
@@ -83,8 +128,7 @@ const Row kRows[] = {
          },
      .ending =
          {.state = PAUSED, .code = kErrorHttp, .statusCode = 503, .kept = Kept::TempAndMetaFiles, .mostRequests = 60},
-     // Enough segments to keep every thread that starts busy.
-     .fileSize = 20 * kSegment + 123,
+     .fileSize = kManySegments,
      .preference = {.segmentSize = kSegment}},
 };
 
@@ -97,8 +141,10 @@ class AgainstAMisbehavingServer : public DownloadTest, public testing::WithParam
 TEST_P(AgainstAMisbehavingServer, EndsAsItsRowSays) {
     const Row& row = GetParam();
     const Ending& ending = row.ending;
-    const FileServer server(noise(row.fileSize), row.server);
-    DLEParams params = paramsFor(server.url());
+    MisbehavingServer server(noise(row.fileSize), row.server, row.withoutETag);
+    const std::string& content = server.files().content();
+    DLEParams params = paramsFor(server.files().url());
+    params.targetFileName = row.fileName;
     params.preference = row.preference;
 
     const Outcome outcome = download(params);
@@ -108,16 +154,31 @@ TEST_P(AgainstAMisbehavingServer, EndsAsItsRowSays) {
     EXPECT_EQ(outcome.error.errorCode, ending.code);
     EXPECT_EQ(outcome.error.statusCode, ending.statusCode);
     if (ending.mostRequests) {
-        EXPECT_LE(server.requests().size(), *ending.mostRequests);
+        EXPECT_LE(server.files().requests().size(), *ending.mostRequests);
     }
     if (ending.state == COMPLETED) {
-        EXPECT_TRUE(holdsOnly(server.content()));
-        EXPECT_EQ(server.fetchCount(), ending.fetches);
+        EXPECT_TRUE(holdsOnly(content, row.fileName));
+        EXPECT_EQ(server.files().fetchCount(), ending.fetches);
         return;
     }
     const std::set<std::string> left = namesIn(m_folder);
     EXPECT_EQ(left.size(), static_cast<std::size_t>(ending.kept)) << testing::PrintToString(left);
-    EXPECT_FALSE(left.contains(kFinalName));
+    EXPECT_FALSE(left.contains(row.fileName));
+    if (!ending.resumes) {
+        return;
+    }
+
+    server.heal();
+    const std::size_t firstRequest = server.files().requests().size();
+    const Outcome resumed = download(params);
+
+    EXPECT_EQ(resumed.state, COMPLETED) << resumed.error.errorMessage;
+    EXPECT_TRUE(holdsOnly(content, row.fileName));
+    const auto ranges = server.files().fetchedRanges(firstRequest);
+    const std::uint64_t fetched =
+        std::accumulate(ranges.begin(), ranges.end(), std::uint64_t{0},
+                        [](std::uint64_t sum, const ByteRange& range) { return sum + range.size; });
+    EXPECT_LT(fetched, content.size()) << "the kept bytes were fetched again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Download, AgainstAMisbehavingServer, testing::ValuesIn(kRows), kRowName);
