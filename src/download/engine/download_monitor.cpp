@@ -171,8 +171,13 @@ bool DownloadMonitor::hasETagChanged() {
         return true;
     }
     HttpDownloader http(m_data.session(), m_stop, m_data.limits().inactivity);
-    // No answer counts as a change, unless it is our own stop that cut the question short.
-    return fetchETAGValueFromServer(http) != m_data.target().etag && !http.isCancelled();
+    const auto now = fetchETAGValueFromServer(http);
+    if (!now) {
+        return false;
+    }
+    const DownloadTarget& then = m_data.target();
+    const bool otherVersion = !now->etag.empty() && !then.etag.empty() && now->etag != then.etag;
+    return otherVersion || (now->size && *now->size != then.fileSize);
 }
 
 void DownloadMonitor::checkHungConnections() {

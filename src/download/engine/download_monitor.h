@@ -26,6 +26,8 @@ private:
     void handleErrors();
     void pause(const ErrorLists::Verdict& verdict);
     void handleFatalError(ErrorStruct error);
+    // Only proof counts: a successful answer that names another version of the file, or gives it another size. Without
+    // one, the bytes on disk stay for a later run.
     bool hasETagChanged();
     void checkHungConnections();
     void adjustThreadCount();

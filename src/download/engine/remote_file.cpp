@@ -102,14 +102,20 @@ bool checkByteRangeSupport(HttpDownloader& http, const std::stop_token& stop, st
     return true;
 }
 
-std::optional<std::string> fetchETAGValueFromServer(HttpDownloader& http) {
-    const char* failure = "get the ETAG value from the head request";
+std::optional<RemoteVersion> fetchETAGValueFromServer(HttpDownloader& http) {
+    const char* failure = nullptr;
     if (!http.init()) {
         failure = "init the http downloader to get the ETAG value";
-    } else if (!http.createAndSendRequest()) {
+    } else if (!http.getRemoteFileSize()) {
         failure = "create and send the new request to get the ETAG value";
-    } else if (std::string etag = http.getResponseHeader("ETag"); !etag.empty()) {
-        return etag;
+    } else {
+        const std::string length = http.getResponseHeader("Content-Length");
+        RemoteVersion version{.etag = http.getResponseHeader("ETag"),
+                              .size = length.empty() ? std::nullopt : stringToU64(length)};
+        if (version.etag.empty()) {
+            getEngineLogger().trace("fetchETAGValueFromServer: failed to get the ETAG value from the head request");
+        }
+        return version;
     }
     getEngineLogger().trace("fetchETAGValueFromServer: failed to %s", failure);
     return std::nullopt;

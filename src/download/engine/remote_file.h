@@ -19,7 +19,13 @@ std::optional<std::uint64_t> fetchRemoteFileSize(HttpDownloader& http, const std
 bool checkByteRangeSupport(HttpDownloader& http, const std::stop_token& stop, std::uint64_t fileSize,
                            bool forceHead = false);
 
-// One HEAD. Nothing if it fails or names no ETag.
-std::optional<std::string> fetchETAGValueFromServer(HttpDownloader& http);
+// What a successful answer says of the file as it is now.
+struct RemoteVersion {
+    std::string etag;                   // empty when the server names none
+    std::optional<std::uint64_t> size;  // absent when it does not tell
+};
+
+// One HEAD. Nothing unless it succeeds.
+std::optional<RemoteVersion> fetchETAGValueFromServer(HttpDownloader& http);
 
 }  // namespace brakk

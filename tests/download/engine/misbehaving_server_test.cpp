@@ -91,13 +91,71 @@ FileServer::Tamper fromRequest(std::size_t first, const FileServer::Tamper& tamp
     };
 }
 
+FileServer::Tamper fetchesFrom(std::size_t first, const FileServer::Tamper& tamper) {
+    return [=](Exchange& exchange) {
+        if (exchange.request.index >= first && exchange.isFetch()) {
+            tamper(exchange);
+        }
+    };
+}
+
+// As an error page, which names no version of the file.
+FileServer::Tamper status(int code) {
+    return [code](Exchange& exchange) {
+        exchange.answerWith(code);
+        exchange.headers.erase("etag");
+    };
+}
+
+// Of many small segments, so that the run is well under way when the server starts to misbehave.
+Row inMidRun(Row row) {
+    row.fileSize = kManySegments;
+    row.preference = {.segmentSize = kSegment};
+    return row;
+}
+
 const Row kRows[] = {
     {.name = "Healthy", .server = {}, .ending = {.state = COMPLETED, .fetches = 4}},
-    {.name = "NewVersionInMidRun",
-     .server = fromRequest(7, [](Exchange& exchange) { exchange.headers["etag"] = "\"two\""; }),
-     .ending = {.state = FAILED, .code = kErrorFileChanged, .statusCode = 206},
-     .fileSize = kManySegments,
-     .preference = {.segmentSize = kSegment}},
+    inMidRun({.name = "NewVersionInMidRun",
+              .server = fromRequest(7, [](Exchange& exchange) { exchange.headers["etag"] = "\"two\""; }),
+              .ending = {.state = FAILED, .code = kErrorFileChanged, .statusCode = 206}}),
+    // Only a proven change of the file may cost what is on disk: an answer that is not there, or that names no
+    // version, proves nothing.
+    inMidRun({.name = "Transient500InMidRun",
+              .server = fromRequest(7, status(500)),
+              .ending = {.state = FAILED,
+                         .code = kErrorHttp,
+                         .statusCode = 500,
+                         .kept = Kept::TempAndMetaFiles,
+                         .resumes = true}}),
+    inMidRun({.name = "Transient429InMidRun",
+              .server = fromRequest(7, status(429)),
+              .ending = {.state = FAILED,
+                         .code = kErrorHttp,
+                         .statusCode = 429,
+                         .kept = Kept::TempAndMetaFiles,
+                         .resumes = true}}),
+    inMidRun({.name = "Transient404InMidRun",
+              .server = fromRequest(7, status(404)),
+              .ending = {.state = FAILED,
+                         .code = kErrorNotFound,
+                         .statusCode = 404,
+                         .kept = Kept::TempAndMetaFiles,
+                         .resumes = true}}),
+    inMidRun(
+        {.name = "Transient500WithoutETags",
+         .server = fetchesFrom(7, status(500)),
+         .ending =
+             {.state = FAILED, .code = kErrorHttp, .statusCode = 500, .kept = Kept::TempAndMetaFiles, .resumes = true},
+         .withoutETag = true}),
+    inMidRun({.name = "NewSizeInMidRun",
+              .server = fromRequest(7,
+                                    [](Exchange& exchange) {
+                                        exchange.isHead() ? exchange.answerWith(200, exchange.content.substr(1))
+                                                          : exchange.answerWith(500);
+                                    }),
+              .ending = {.state = FAILED, .code = kErrorFileChanged, .statusCode = 500},
+              .withoutETag = true}),
     // Every connection moves the download on, so it completes.
     {.name = "CutsEveryConnection",
      .server = cutFetches(kBytesBeforeACut),

@@ -246,6 +246,7 @@ const Failure kFailures[] = {
      .code = kErrorFileChanged,
      .statusCode = 206,
      .left = Left::Nothing},
+    // That proves no change of the file, so the bytes stay.
     {.name = "FatalErrorAndNoETagToCompare",
      .server =
          [](Exchange& exchange) {
@@ -255,9 +256,8 @@ const Failure kFailures[] = {
              }
          },
      .state = FAILED,
-     .code = kErrorFileChanged,
-     .statusCode = 404,
-     .left = Left::Nothing},
+     .code = kErrorNotFound,
+     .statusCode = 404},
     {.name = "Unauthorized",
      .server = fromFetch(0, status(401)),
      .state = FAILED,
