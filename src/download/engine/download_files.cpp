@@ -48,6 +48,10 @@ bool DownloadFiles::adopt(const DownloadTarget& target) {
     return true;
 }
 
+bool DownloadFiles::mayHoldAResume() const {
+    return m_preferences.resumeAllowed && fileExists(metaPath()) && fileExists(m_preferences.tempPath());
+}
+
 const char* DownloadFiles::findObstacleToResume(const DownloadTarget& target) {
     if (!m_meta.init(metaPath())) {
         return "failed to init zoltd file in write mode.";

@@ -29,6 +29,8 @@ public:
 
     // Takes over the files of an earlier attempt, if they are intact and belong to the same target.
     bool adopt(const DownloadTarget& target);
+    // Whether there are files of an earlier attempt that a resume might take over, whatever the mode.
+    bool mayHoldAResume() const;
     std::optional<ErrorStruct> createFresh(const DownloadTarget& target);
     // Replaces the meta file with one that records nothing. Without one the download goes on, but cannot resume.
     bool restartMetaFile(const DownloadTarget& target);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <string>
 
@@ -89,6 +90,7 @@ private:
     DownloadTarget m_target;
     bool m_bInitialized = false;
     bool m_bRemoteInfoFetched = false;
+    std::optional<ErrorStruct> m_unansweredProbe;  // of the latest question about the file
 
     DownloadMutex m_etagMutex;
     std::string m_firstETag;  // guarded by m_etagMutex

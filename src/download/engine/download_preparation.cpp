@@ -66,14 +66,20 @@ bool DownloadGlobalData::fetchRemoteFileInfo(const std::stop_token& stop) {
     }
     m_observers.notifyText(DownloadEvent::ETAG_VALUE, "The value of ETAG for the file is " + m_target.etag);
 
-    m_preferences.singleStream = *fileSize == 0 || !checkByteRangeSupport(http, stop, *fileSize);
+    const RangeSupport ranges = *fileSize == 0 ? RangeSupport::No : checkByteRangeSupport(http, stop, *fileSize);
+    m_preferences.singleStream = ranges != RangeSupport::Yes;
     if (m_target.etag.empty() && !m_preferences.singleStream) {
         // Some servers name the version only in answer to a GET. Without it, a resume could join two versions.
         m_target.etag = http.getResponseHeader("ETag");
     }
-    // A probe that was cut short says nothing, and going on as a single stream would discard a resumable file.
-    m_bRemoteInfoFetched = !stop.stop_requested();
-    return m_bRemoteInfoFetched;
+    // A probe that was cut short or went unanswered says nothing of ranges. A fresh download may go on as a stream,
+    // but one that would discard a resumable file waits for a better answer.
+    m_unansweredProbe.reset();
+    if (ranges == RangeSupport::Unknown) {
+        m_unansweredProbe = m_errors.judge(http.getError());
+    }
+    m_bRemoteInfoFetched = ranges != RangeSupport::Unknown && !stop.stop_requested();
+    return !stop.stop_requested();
 }
 
 void DownloadGlobalData::applyRetryPreferences() {
@@ -118,6 +124,10 @@ bool DownloadGlobalData::validatePartDownload() {
 }
 
 bool DownloadGlobalData::prepareFiles() {
+    if (m_unansweredProbe && m_files.mayHoldAResume()) {
+        getEngineLogger().info("the range probe got no answer, so the files of the earlier attempt are kept for later");
+        return fail(*m_unansweredProbe);
+    }
     m_preferences.freshStart = !m_files.adopt(m_target);
     if (auto error = m_preferences.freshStart ? m_files.createFresh(m_target) : std::nullopt) {
         return fail(std::move(*error));

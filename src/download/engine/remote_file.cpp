@@ -63,23 +63,24 @@ std::optional<std::uint64_t> fetchRemoteFileSize(HttpDownloader& http, const std
     return std::nullopt;
 }
 
-bool checkByteRangeSupport(HttpDownloader& http, const std::stop_token& stop, std::uint64_t fileSize, bool forceHead) {
+RangeSupport checkByteRangeSupport(HttpDownloader& http, const std::stop_token& stop, std::uint64_t fileSize,
+                                   bool forceHead) {
     auto& log = getEngineLogger();
     if ((forceHead || http.getStatusCode() == 0) && !http.createAndSendRequest()) {
-        return false;
+        return RangeSupport::Unknown;
     }
     log.trace(
         "Header Field for Accept-Ranges is %s But skipping it as it can be wrong if the Firewall/Proxy is there in "
         "network",
         http.getResponseHeader("Accept-Ranges").c_str());
     if (fileSize < kProbeSize) {
-        return true;
+        return RangeSupport::Yes;
     }
 
     Attempts attempts;
     while (!http.sendRangedGetRequest({fileSize - kProbeSize, kProbeSize})) {
         if (!attempts.isWorthRetrying(http.getError())) {
-            return false;
+            return RangeSupport::Unknown;
         }
         log.warn("",
                  "Byte-Range Call: some intermittent error while fetching remote file size. Retrying now. Error code "
@@ -88,7 +89,7 @@ bool checkByteRangeSupport(HttpDownloader& http, const std::stop_token& stop, st
         if (!attempts.pauseThenDecide(stop)) {
             log.warn("", "Byte-Range Call: Retry Count: %d reached for byte and total time taken in seconds is %d",
                      attempts.count(), attempts.seconds());
-            return false;
+            return RangeSupport::Unknown;
         }
     }
 
@@ -97,9 +98,9 @@ bool checkByteRangeSupport(HttpDownloader& http, const std::stop_token& stop, st
         log.warn(
             "", "Status Code: %d and Content-Length: %s does not match the criteria of byte range acceptance by server",
             http.getStatusCode(), length.c_str());
-        return false;
+        return RangeSupport::No;
     }
-    return true;
+    return RangeSupport::Yes;
 }
 
 std::optional<RemoteVersion> fetchETAGValueFromServer(HttpDownloader& http) {

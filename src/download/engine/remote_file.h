@@ -14,10 +14,16 @@ namespace brakk {
 // Leaves the headers of the answer, or the last error, in `http`.
 std::optional<std::uint64_t> fetchRemoteFileSize(HttpDownloader& http, const std::stop_token& stop);
 
+enum class RangeSupport {
+    Yes,
+    No,
+    Unknown,  // there was no usable answer, and `http` holds the error
+};
+
 // Asks for the last two bytes, since a proxy can make Accept-Ranges a lie. `forceHead` sends a HEAD first; without it,
 // `http` should hold the answer to one.
-bool checkByteRangeSupport(HttpDownloader& http, const std::stop_token& stop, std::uint64_t fileSize,
-                           bool forceHead = false);
+RangeSupport checkByteRangeSupport(HttpDownloader& http, const std::stop_token& stop, std::uint64_t fileSize,
+                                   bool forceHead = false);
 
 // What a successful answer says of the file as it is now.
 struct RemoteVersion {

@@ -216,6 +216,29 @@ TEST_F(Resume, TellsVersionsApartByTheETagOfAGetWhenTheHeadHasNone) {
     }
 }
 
+// Such a failure says nothing of ranges, and going on as a stream would discard what is on disk.
+TEST_F(Resume, AProbeThatFailsKeepsWhatIsOnDisk) {
+    std::atomic<bool> healthy = false;
+    const FileServer server(m_server.content(), [&](Exchange& exchange) {
+        if (!healthy && !exchange.isHead()) {
+            exchange.answerWith(500);
+        }
+    });
+    leave({.changedHeaders = {{"SERVER_PATH", server.url()}}});
+    const DLEParams params = paramsFor(server.url());
+
+    const Outcome failed = download(params);
+
+    EXPECT_EQ(failed.error.errorCode, kErrorHttp);
+    EXPECT_EQ(failed.error.statusCode, 500);
+    healthy = true;
+    const std::size_t firstRequest = server.requests().size();
+    EXPECT_EQ(download(params).state, COMPLETED);
+    EXPECT_TRUE(holdsOnly(server.content()));
+    EXPECT_EQ(server.fetchedRanges(firstRequest),
+              (std::vector<ByteRange>{{kSegment + 1000, kSegment - 1000}, {2 * kSegment, kSegment}}));
+}
+
 TEST_F(Resume, ARunThatKeepsNoMetaFileRemovesTheOldOneFirst) {
     const FileServer silent(noise(kFileSize), [](Exchange& exchange) {
         exchange.sendHead = !exchange.isFetch();
