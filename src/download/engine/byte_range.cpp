@@ -70,13 +70,15 @@ RangeVerdict judgeRangeResponse(const RangeResponse& response, ByteRange asked, 
     return given->range.size < asked.size ? RangeVerdict::Short : RangeVerdict::Matches;
 }
 
-bool bringsWholeFile(const RangeResponse& response) {
+bool bringsWholeFile(const RangeResponse& response, std::uint64_t fileSize) {
+    const auto hasSize = [fileSize](std::optional<std::uint64_t> size) { return fileSize == 0 || size == fileSize; };
     if (response.status != kHttpPartialContent) {
-        return response.status != kHttpNotModified;
+        return response.status != kHttpNotModified &&
+               (response.contentLength.empty() || hasSize(stringToU64(response.contentLength)));
     }
     const auto given = parseContentRange(response.contentRange);
     return given && given->range.start == 0 && given->range.size == given->fileSize &&
-           stringToU64(response.contentLength) == given->fileSize;
+           stringToU64(response.contentLength) == given->fileSize && hasSize(given->fileSize);
 }
 
 }  // namespace brakk

@@ -48,7 +48,8 @@ enum class RangeVerdict {
 
 RangeVerdict judgeRangeResponse(const RangeResponse& response, ByteRange asked, std::uint64_t fileSize);
 
-// Whether a successful answer to a GET without a range brings the whole file. A 304 and most 206s do not.
-bool bringsWholeFile(const RangeResponse& response);
+// Whether a successful answer to a GET without a range brings the whole file, of `fileSize` bytes unless that is 0. A
+// 304 and most 206s do not, nor does one whose length is not the file's.
+bool bringsWholeFile(const RangeResponse& response, std::uint64_t fileSize);
 
 }  // namespace brakk

@@ -229,7 +229,11 @@ bool DownloadJob::downloadStream(HttpDownloader& http, const std::stop_token& st
         getEngineLogger().trace("failed to init the http downloader for download job(%d)", id());
         return fail(http.getError());
     }
-    if (!bringsWholeFile(describeBody(http)) && !bringsClientsOwnRange(http, m_data.getPreferences())) {
+    // The size of the file, if the server was asked before: not when the client asked for a stream. A client that asks
+    // for a range of its own gets that instead.
+    const bool clientsOwnRange = bringsClientsOwnRange(http, m_data.getPreferences());
+    const std::uint64_t announced = clientsOwnRange ? 0 : m_data.target().fileSize;
+    if (!bringsWholeFile(describeBody(http), announced) && !clientsOwnRange) {
         return fail(wrongAnswer(http, "The server did not send the whole file"));
     }
     std::uint64_t position = 0;
@@ -249,11 +253,15 @@ bool DownloadJob::downloadStream(HttpDownloader& http, const std::stop_token& st
         position += segment->size();
 
         const bool ended = read.status == ReadStatus::End;
-        const bool cutOff = ended && position < m_data.target().fileSize && endsByClosing(http);
-        if (read.status == ReadStatus::Failed || cutOff) {
+        const bool endsShort = ended && position < announced;
+        const bool cutOff = endsShort && endsByClosing(http);
+        const bool otherLength = (endsShort && !cutOff) || (announced != 0 && position > announced);
+        if (read.status == ReadStatus::Failed || cutOff || otherLength) {
             getEngineLogger().trace("fatal error in downloading by job (%d)", id());
             segment->releaseBuffer();
-            return fail(cutOff ? connectionDropped() : http.getError());
+            return fail(cutOff        ? connectionDropped()
+                        : otherLength ? wrongAnswer(http, "The server sent another length than it had announced")
+                                      : http.getError());
         }
         if (!validate(*segment) || !handOverStreamed(segment, ended)) {
             segment->releaseBuffer();

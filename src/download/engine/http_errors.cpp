@@ -71,11 +71,22 @@ DownloadErrorType typeOfStatus(int status, const EnginePreferences& preferences)
     }
 }
 
+// A success that brings nothing of the file: it is still to come, or there is none.
+bool bringsNoContent(int status) {
+    return status == kHttpAccepted || status == kHttpNoContent || status == kHttpResetContent;
+}
+
 }  // namespace
 
 std::optional<DownloadErrorRecord> mapHttpStatus(const platform::HttpResponseHead& response,
                                                  const EnginePreferences& preferences) {
     const int status = response.status;
+    if (bringsNoContent(status)) {
+        getEngineLogger().error("", "The server answered with status %d, which brings no content", status);
+        return DownloadErrorRecord{.type = ERROR_HTTP_FATAL,
+                                   .statusCode = status,
+                                   .message = "The server answered with a success that brings no content"};
+    }
     if (status == kHttpContinue || (status >= kHttpOk && status <= kHttpPartialContent) || status == kHttpNotModified) {
         return std::nullopt;
     }

@@ -5,6 +5,9 @@ namespace brakk {
 enum HttpStatus : int {
     kHttpContinue = 100,
     kHttpOk = 200,
+    kHttpAccepted = 202,
+    kHttpNoContent = 204,
+    kHttpResetContent = 205,
     kHttpPartialContent = 206,
     kHttpNotModified = 304,
     kHttpUnauthorized = 401,

@@ -156,6 +156,17 @@ const Row kRows[] = {
                                     }),
               .ending = {.state = FAILED, .code = kErrorFileChanged, .statusCode = 500},
               .withoutETag = true}),
+    // Success statuses that bring no file.
+    {.name = "Status202", .server = status(202), .ending = {.state = STOPPED, .code = kErrorHttp, .statusCode = 202}},
+    {.name = "Status204", .server = status(204), .ending = {.state = STOPPED, .code = kErrorHttp, .statusCode = 204}},
+    {.name = "Status204ForAStream",
+     .server = status(204),
+     .ending = {.state = FAILED, .code = kErrorHttp, .statusCode = 204, .kept = Kept::TempFile},
+     .preference = {.segmentSize = kSegment, .singleStream = true}},
+    {.name = "Empty200AfterAHeadOf1000Bytes",
+     .server = [](Exchange& exchange) { exchange.isHead() ? void() : exchange.answerWith(200); },
+     .ending = {.state = FAILED, .code = kErrorHttp, .statusCode = 200, .kept = Kept::TempFile},
+     .fileSize = 1000},
     // Every connection moves the download on, so it completes.
     {.name = "CutsEveryConnection",
      .server = cutFetches(kBytesBeforeACut),

@@ -69,6 +69,7 @@ TEST(Statuses, DependOnTheModeOfTheDownload) {
         DownloadErrorType singleStream;
         DownloadErrorType noRetrial = ERROR_HTTP_FATAL;
     } rows[] = {
+        {204, ERROR_HTTP_FATAL, ERROR_HTTP_FATAL},
         {206, ERROR_NONE, ERROR_NONE, ERROR_NONE},
         {207, ERROR_HTTP_FATAL, ERROR_HTTP_FATAL},
         {407, ERROR_HTTP_PROXY_AUTH, ERROR_HTTP_PROXY_AUTH, ERROR_HTTP_PROXY_AUTH},
