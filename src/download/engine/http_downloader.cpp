@@ -128,6 +128,8 @@ platform::CurlRequest HttpDownloader::makeRequest(const char* method, std::strin
     for (const auto& [name, value] : preferences.getHeaderArray()) {
         request.headers.set(name, value);
     }
+    // Last, for the bytes are stored as they come.
+    request.headers.set("Accept-Encoding", "identity");
     request.onBody = [this](std::string_view piece) { return takeBody(piece); };
     request.configure = [this, clientSendsCookies = request.headers.find("Cookie").has_value()](CURL* easy) {
         curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferSize);
@@ -180,6 +182,9 @@ bool HttpDownloader::awaitHead() {
 
 bool HttpDownloader::acceptStatus() {
     auto error = mapHttpStatus(m_transfer->head(), m_session.preferences());
+    if (!error) {
+        error = mapContentEncoding(m_transfer->head());
+    }
     return !error || setError(std::move(*error));
 }
 

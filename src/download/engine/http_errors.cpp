@@ -8,6 +8,7 @@
 #include "download/engine/engine_log.h"
 #include "download/engine/http_status.h"
 #include "download/engine/number_text.h"
+#include "utils/text_operations.h"
 
 namespace brakk {
 namespace {
@@ -103,6 +104,17 @@ std::optional<DownloadErrorRecord> mapHttpStatus(const platform::HttpResponseHea
     }
     getEngineLogger().error("", "The error has come and the http error code is - %d", status);
     return error;
+}
+
+std::optional<DownloadErrorRecord> mapContentEncoding(const platform::HttpResponseHead& response) {
+    const std::string encoding = response.fields.find("Content-Encoding").value_or("");
+    if (encoding.empty() || StringUtils::EqualsIgnoreCase(encoding, "identity")) {
+        return std::nullopt;
+    }
+    getEngineLogger().error("", "The server sent the body encoded as %s, which was not asked for", encoding.c_str());
+    return DownloadErrorRecord{.type = ERROR_HTTP_FATAL,
+                               .statusCode = response.status,
+                               .message = "The server sent the file encoded, which was not asked for"};
 }
 
 DownloadErrorRecord mapTransferError(const platform::CurlResult& result, const platform::HttpResponseHead& response) {

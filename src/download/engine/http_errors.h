@@ -13,6 +13,9 @@ namespace brakk {
 std::optional<DownloadErrorRecord> mapHttpStatus(const platform::HttpResponseHead& response,
                                                  const EnginePreferences& preferences);
 
+// Nothing for a body that comes as it is. The engine asks for no encoding and decodes none.
+std::optional<DownloadErrorRecord> mapContentEncoding(const platform::HttpResponseHead& response);
+
 // For a transfer that libcurl ended. `response` is as much of a head as had arrived.
 DownloadErrorRecord mapTransferError(const platform::CurlResult& result, const platform::HttpResponseHead& response);
 

@@ -107,6 +107,10 @@ FileServer::Tamper status(int code) {
     };
 }
 
+FileServer::Tamper header(const std::string& name, const std::string& value) {
+    return [=](Exchange& exchange) { exchange.headers[name] = value; };
+}
+
 // Of many small segments, so that the run is well under way when the server starts to misbehave.
 Row inMidRun(Row row) {
     row.fileSize = kManySegments;
@@ -167,6 +171,21 @@ const Row kRows[] = {
      .server = [](Exchange& exchange) { exchange.isHead() ? void() : exchange.answerWith(200); },
      .ending = {.state = FAILED, .code = kErrorHttp, .statusCode = 200, .kept = Kept::TempFile},
      .fileSize = 1000},
+    // The engine asks for the bytes as they are, and never stores them otherwise.
+    {.name = "GzipForEverything",
+     .server = header("Content-Encoding", "gzip"),
+     .ending = {.state = STOPPED, .code = kErrorHttp, .statusCode = 200}},
+    {.name = "GzipForAWholeFile",
+     .server = header("Content-Encoding", "gzip"),
+     .ending = {.state = FAILED, .code = kErrorHttp, .statusCode = 200, .kept = Kept::TempFile},
+     .preference = {.segmentSize = kSegment, .singleStream = true}},
+    inMidRun({.name = "GzipForARangeInMidRun",
+              .server = fetchesFrom(7, header("Content-Encoding", "gzip")),
+              .ending = {.state = FAILED,
+                         .code = kErrorHttp,
+                         .statusCode = 206,
+                         .kept = Kept::TempAndMetaFiles,
+                         .resumes = true}}),
     // Every connection moves the download on, so it completes.
     {.name = "CutsEveryConnection",
      .server = cutFetches(kBytesBeforeACut),

@@ -67,15 +67,16 @@ TEST(Preferences, AreClampedAndMergedWithEarlierOnes) {
     EXPECT_THAT(preferences.getHeaderArray(), testing::ElementsAre(testing::FieldsAre("C", "4")));
 }
 
-TEST_F(DownloadTest, SendsSafeHeadersAndCookiesAndDecodesNothing) {
+TEST_F(DownloadTest, SendsSafeHeadersAndCookiesAndAsksForNoEncoding) {
     const FileServer server(noise(100), [](Exchange& exchange) {
         exchange.headers["Set-Cookie"] = "visit=1";
-        exchange.headers["Content-Encoding"] = "gzip";
+        exchange.headers["Content-Encoding"] = "Identity";
     });
     DLEParams params = paramsFor(server.url());
     params.preference.userName = "never";
     params.preference.password = "sent";
-    params.preference.customHeaders = {{"X-Good", "yes"}, {"X-Bad", "a\r\nX-Injected: 1"}, {"X-Bad\nName", "1"}};
+    params.preference.customHeaders = {
+        {"X-Good", "yes"}, {"X-Bad", "a\r\nX-Injected: 1"}, {"X-Bad\nName", "1"}, {"accept-encoding", "gzip"}};
 
     ASSERT_EQ(download(params).state, COMPLETED);
 
@@ -84,6 +85,7 @@ TEST_F(DownloadTest, SendsSafeHeadersAndCookiesAndDecodesNothing) {
     EXPECT_EQ(fetch.header("User-Agent"), "Zephyra");
     EXPECT_EQ(fetch.header("X-Good"), "yes");
     EXPECT_EQ(fetch.header("Cookie"), "visit=1");
+    EXPECT_EQ(fetch.header("Accept-Encoding"), "identity");
     EXPECT_THAT(fetch.head, testing::Not(testing::ContainsRegex("X-Bad|X-Injected|Referer|Authorization")));
 }
 
