@@ -1,9 +1,13 @@
 #include "download/engine/engine_preferences.h"
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "download/engine/engine_log.h"
+#include "download/engine/meta_file.h"
 #include "download/engine/number_text.h"
 #include "download/engine/request_url.h"
 #include "platform/http_fields.h"
@@ -16,6 +20,8 @@ constexpr std::uint32_t kMinSegmentSize = 64 * 1024;
 constexpr std::uint32_t kMaxSegmentSize = 4 * 1024 * 1024;
 constexpr std::uint32_t kMaxThreadCount = 15;
 constexpr std::string_view kSchemeEnd = "://";
+constexpr std::size_t kMaxNameBytes = 255;  // of one entry of a folder
+constexpr std::size_t kDigestBytes = 17;    // "~" and 16 hexadecimal digits
 
 std::uint32_t clampSegmentSize(std::uint32_t size) {
     if (size < kMinSegmentSize) {
@@ -30,11 +36,39 @@ std::uint32_t clampSegmentSize(std::uint32_t size) {
     return std::clamp(size, kMinSegmentSize, kMaxSegmentSize);
 }
 
+// FNV-1a: the same on every machine and in every build, as a name on disk must be.
+std::uint64_t digestOf(std::string_view text) {
+    std::uint64_t digest = 0xcbf29ce484222325;
+    for (const unsigned char byte : text) {
+        digest = (digest ^ byte) * 0x100000001b3;
+    }
+    return digest;
+}
+
+bool continuesALetter(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xc0) == 0x80;
+}
+
 std::string valueOr(const std::string& text, const std::string& fallback) {
     return text.empty() ? fallback : text;
 }
 
 }  // namespace
+
+std::string tempNameFor(std::string_view finalName) {
+    const std::size_t room = kMaxNameBytes - std::strlen(kMetaFileExtension);
+    std::string name = std::string(finalName) + kTempFileExtension;
+    if (name.size() <= room) {
+        return name;
+    }
+    char digest[kDigestBytes + 1];
+    std::snprintf(digest, sizeof digest, "~%016" PRIx64, digestOf(finalName));
+    std::size_t kept = room - std::strlen(kTempFileExtension) - kDigestBytes;
+    while (kept > 0 && continuesALetter(finalName[kept])) {
+        --kept;
+    }
+    return std::string(finalName.substr(0, kept)) + digest + kTempFileExtension;
+}
 
 void EnginePreferences::applyPreference(const DLEPreference& preference) {
     DLEPreference next = preference;
@@ -96,7 +130,7 @@ bool EnginePreferences::parseServerPath(const std::string& url) {
     if (targetFileName == "." || targetFileName == "..") {
         targetFileName.clear();
     }
-    tempFileName = targetFileName + kTempFileExtension;
+    tempFileName = tempNameFor(targetFileName);
     return true;
 }
 
@@ -112,7 +146,7 @@ bool EnginePreferences::initFromParams(const DLEParams& params) {
             params.serverFullPath.c_str());
         return false;
     }
-    tempFileName = targetFileName + kTempFileExtension;
+    tempFileName = tempNameFor(targetFileName);
     targetFolder = params.targetFolder.empty() ? "" : params.targetFolder + '/';
     serverFullPath = params.serverFullPath;
     resumeAllowed = params.resumeAllowed;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "download/engine/download_library.h"
@@ -9,6 +10,10 @@
 namespace brakk {
 
 inline constexpr const char* kTempFileExtension = ".zoltdownload";
+
+// The final name with the temp extension. Where that and the meta file's name would not fit in a folder, it keeps the
+// start of the final name and a digest of all of it: still this download's alone, and the same on every run.
+std::string tempNameFor(std::string_view finalName);
 
 struct HTTPHeader {
     std::string headerName;

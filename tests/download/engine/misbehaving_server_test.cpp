@@ -118,6 +118,24 @@ Row inMidRun(Row row) {
     return row;
 }
 
+// A transient failure in mid-run that leaves good partial data, for a file of that name.
+Row longName(const char* rowName, std::string fileName) {
+    return inMidRun(
+        {.name = rowName,
+         .server = fromRequest(7, status(500)),
+         .ending =
+             {.state = FAILED, .code = kErrorHttp, .statusCode = 500, .kept = Kept::TempAndMetaFiles, .resumes = true},
+         .fileName = std::move(fileName)});
+}
+
+std::string twoByteLetters(std::size_t count) {
+    std::string name;
+    for (std::size_t i = 0; i < count; ++i) {
+        name += "\xc3\xa9";
+    }
+    return name;
+}
+
 const Row kRows[] = {
     {.name = "Healthy", .server = {}, .ending = {.state = COMPLETED, .fetches = 4}},
     inMidRun({.name = "NewVersionInMidRun",
@@ -186,6 +204,13 @@ const Row kRows[] = {
                          .statusCode = 206,
                          .kept = Kept::TempAndMetaFiles,
                          .resumes = true}}),
+    // Every valid name, up to the 255 bytes that the file system allows.
+    longName("Name236Bytes", std::string(236, 'n')),
+    longName("Name237Bytes", std::string(237, 'n')),
+    longName("Name242Bytes", std::string(242, 'n')),
+    longName("Name243Bytes", std::string(243, 'n')),
+    longName("Name255Bytes", std::string(255, 'n')),
+    longName("Name255BytesOfTwoByteLetters", 'n' + twoByteLetters(127)),
     // Every connection moves the download on, so it completes.
     {.name = "CutsEveryConnection",
      .server = cutFetches(kBytesBeforeACut),

@@ -1,4 +1,5 @@
 // What goes over the wire: URLs, headers, cookies and proxy credentials.
+#include <cstring>
 #include <filesystem>
 
 #include <gmock/gmock.h>
@@ -65,6 +66,22 @@ TEST(Preferences, AreClampedAndMergedWithEarlierOnes) {
 
     preferences.applyPreference({.customHeaders = {{"C", "4"}}, .replaceCustomHeaders = true});
     EXPECT_THAT(preferences.getHeaderArray(), testing::ElementsAre(testing::FieldsAre("C", "4")));
+}
+
+// With the meta file's extension, a name must still fit in a folder, and two downloads must not share a temp file.
+TEST(Preferences, TempNamesFitAndBelongToTheirDownload) {
+    const std::string kept(219, 'n');
+    EXPECT_EQ(tempNameFor(std::string(236, 'n')), std::string(236, 'n') + ".zoltdownload");
+    for (const std::string& name : {std::string(237, 'n'), std::string(255, 'n'), kept + "a" + std::string(35, 'n')}) {
+        const std::string temp = tempNameFor(name);
+        EXPECT_LE(temp.size() + std::strlen(".zoltd"), 255U) << name;
+        EXPECT_EQ(temp, tempNameFor(name));
+        EXPECT_EQ(temp.substr(0, 219), name.substr(0, 219));
+        EXPECT_THAT(temp, testing::EndsWith(".zoltdownload"));
+    }
+    EXPECT_NE(tempNameFor(kept + "a" + std::string(35, 'n')), tempNameFor(kept + "b" + std::string(35, 'n')));
+    EXPECT_EQ(tempNameFor(std::string(218, 'n') + "\xc3\xa9" + std::string(30, 'n')).substr(0, 219),
+              std::string(218, 'n') + "~");
 }
 
 TEST_F(DownloadTest, SendsSafeHeadersAndCookiesAndAsksForNoEncoding) {
