@@ -53,7 +53,8 @@ std::int32_t HttpServiceCommunicator::downloadCompleteFile(brakk::ErrorStruct& e
         result = waitForEnd();
     }
     m_downloader->getError(error);
-    if (result == kStopped) {
+    // These downloads never resume, so nothing of one that did not complete is of use.
+    if (result != kCompleted) {
         m_downloader->stop();
     }
     m_downloader->close();

@@ -38,7 +38,7 @@ public:
 
 private:
     void initilaizeDLEParamsFromHTTPParams(const HttpCommmunicatorInputParams& params);
-    // Always fills `error`. A stopped download leaves no partial file.
+    // Always fills `error`. A download that does not complete leaves no partial file.
     std::int32_t downloadCompleteFile(brakk::ErrorStruct& error);
     brakk::DLEResult startDownload();
     Result waitForEnd() const;

@@ -25,10 +25,19 @@ protected:
         return {url, folder.path(), name};
     }
 
+    // Since nothing resumes, nothing is kept.
     Asset_Downloader::ErrorInfo failureOf(AssetDownloader downloader) const {
         EXPECT_FALSE(downloader.downloadAsset());
-        EXPECT_FALSE(fs::exists(folder / "file"));
+        EXPECT_TRUE(fs::is_empty(folder.path())) << testing::PrintToString(namesInFolder());
         return downloader.getErrorInfo();
+    }
+
+    std::vector<std::string> namesInFolder() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.path())) {
+            names.push_back(entry.path().filename());
+        }
+        return names;
     }
 
     support::TempDir folder;
