@@ -29,12 +29,13 @@ if(HOME_SANITIZE MATCHES "address")
 endif()
 
 # home_test(<name> FOLDERS <folder>... LIBRARIES <library>...)
-# CTest runs each test case in a process of its own.
+# Each test case runs in a process of its own: CTest starts one for each, and the program's main (support/test_main.cpp)
+# does the same when it is run by hand with more than one test selected.
 function(home_test name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FOLDERS;LIBRARIES")
     home_sources(sources ${arg_FOLDERS})
     add_executable(${name} ${sources})
-    target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} home_test_support GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} home_test_support home_test_main)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
         PROPERTIES TIMEOUT 180 ENVIRONMENT "${home_test_environment}")
 endfunction()
