@@ -3,6 +3,22 @@
 #include <memory>
 
 namespace RoriZazurOZ {
+namespace {
+
+thread_local int t_hostCallDepth = 0;
+
+struct HostCall {
+    HostCall() { ++t_hostCallDepth; }
+    ~HostCall() { --t_hostCallDepth; }
+    HostCall(const HostCall&) = delete;
+    HostCall& operator=(const HostCall&) = delete;
+};
+
+}  // namespace
+
+bool ExternalGatewayBase::isInsideHostCall() {
+    return t_hostCallDepth > 0;
+}
 
 bool ExternalGatewayBase::registerHost(const InitializationStructure* host) {
     if (host == nullptr) {
@@ -18,7 +34,10 @@ std::string ExternalGatewayBase::sendMessage(const MessageObject& message) const
     }
     const MessageStruct outgoing = message.convertToMessageStruct();
     FreeBufferFn freeReply = nullptr;
-    const char* const reply = m_host.sendMessageFn(&outgoing, &freeReply);
+    const char* const reply = [&] {
+        const HostCall call;
+        return m_host.sendMessageFn(&outgoing, &freeReply);
+    }();
     if (reply == nullptr) {
         return {};
     }

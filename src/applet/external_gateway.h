@@ -20,6 +20,9 @@ public:
     void disconnect() { m_bDisconnected = true; }
 
     std::string sendMessage(const MessageObject& message) const;
+    // Whether the calling thread is inside one of the host's callbacks, where the host may have called the module
+    // again. Such a thread may hold any of the module's locks further up its stack.
+    static bool isInsideHostCall();
     std::string sendMessageToHost(const MessageObject& message) const { return sendMessage(message); }
 
     // These set the target type of the caller's message first.

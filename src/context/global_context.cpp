@@ -14,6 +14,7 @@
 #include "notifications/core/notifications_manager.h"
 #include "platform/curl.h"
 #include "processor/message_processor.h"
+#include "utils/thread_stop.h"
 
 namespace RoriZazurOZ {
 namespace {
@@ -99,16 +100,20 @@ bool GlobalContext::resetGlobalContext(bool full) {
     if (full) {
         m_expectedAppCounts.reset();
     }
-    stopJobPool();
+    retireJobPool();
     m_notificationsManager->resetNotifications(full);
     m_prefsManager->resetPrefs();
-    HttpServiceCommunicator::closeDownloadLibRef();
+    m_retiredThreads.addAfterJoins([this] { closeDownloadsIfIdle(); });
     setCanContinueThread(true);
     m_downloadFolder.remove();
     return true;
 }
 
 bool GlobalContext::CanContinueThread() const {
+    return isSessionRunning() && !TavikUtils::threadStopRequested();
+}
+
+bool GlobalContext::isSessionRunning() const {
     return m_bCanContinueThread && !m_bSessionQuitting;
 }
 
@@ -118,13 +123,20 @@ void GlobalContext::setCanContinueThread(bool canContinue) {
 }
 
 std::stop_token GlobalContext::sessionStopToken() const {
+    if (const std::stop_token& own = TavikUtils::threadStopToken(); own.stop_possible()) {
+        return own;
+    }
+    return currentSessionToken();
+}
+
+std::stop_token GlobalContext::currentSessionToken() const {
     const std::scoped_lock lock(m_stopSourceLock);
     return m_stopSource.get_token();
 }
 
 void GlobalContext::syncStopToken() {
     std::unique_lock lock(m_stopSourceLock);
-    if (!CanContinueThread()) {
+    if (!isSessionRunning()) {
         const std::stop_source source = m_stopSource;
         lock.unlock();  // the waiters' callbacks run on this thread
         source.request_stop();
@@ -137,12 +149,22 @@ bool GlobalContext::addJob(JobBase& job) {
     return m_jobManager && m_jobManager->initJobManager() && m_jobManager->jobQueue().addMessageToQueue(&job);
 }
 
-void GlobalContext::stopJobPool() {
+// The pool's jobs are notifications, which the reset of the lists keeps alive until the pool has been joined.
+void GlobalContext::retireJobPool() {
     auto lock = m_notificationsManager->lock();
-    const std::unique_ptr<JobManager> pool = std::move(m_jobManager);
-    lock.unlock();  // a running job needs the lock to finish
+    std::unique_ptr<JobManager> pool = std::move(m_jobManager);
+    lock.unlock();
     if (pool) {
-        pool->stopJobManager();
+        pool->requestStop();
+        m_retiredThreads.add(std::move(pool));
+    }
+}
+
+// A later session may have a pool of its own by now, which uses the library.
+void GlobalContext::closeDownloadsIfIdle() {
+    const auto lock = m_notificationsManager->lock();
+    if (!m_jobManager && !m_retiredThreads.hasPools()) {
+        HttpServiceCommunicator::closeDownloadLibRef();
     }
 }
 

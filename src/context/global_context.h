@@ -15,6 +15,7 @@
 #include "context/download_folder.h"
 #include "context/expected_app_counts.h"
 #include "context/panels.h"
+#include "context/retired_threads.h"
 #include "context/user_settings.h"
 #include "jobs/platform_lock.h"
 #include "strings/display_data.h"
@@ -47,16 +48,23 @@ public:
     void createSessionResources();
     // Sets the stop flags and wakes the polling thread and the worker, without waiting for them.
     void requestStop();
-    // Joins the worker and the job pool, then drops the session's notifications, files and cached preferences.
-    // `full` also forgets the announced app updates and which list an id belonged to. Always true.
+    // Hands the worker and the job pool over to m_retiredThreads, then drops the session's notifications, files and
+    // cached preferences. `full` also forgets the announced app updates and which list an id belonged to. Always
+    // true. It may run on any thread and inside a call to the host.
     bool resetGlobalContext(bool full);
 
     // --- For long-running work.
 
+    // Whether the session runs and the calling thread, if it is one of the module's, has not been asked to end.
     bool CanContinueThread() const;
+    // Whether the session runs, whoever asks.
+    bool isSessionRunning() const;
     void setCanContinueThread(bool canContinue);
-    // Stop is requested on it once CanContinueThread turns false, so that a wait can be woken.
+    // The calling module thread's own stop, or else the session's, which is requested once the session stops. For a
+    // wait that must end with it.
     std::stop_token sessionStopToken() const;
+    // The session's, for a thread that is about to start.
+    std::stop_token currentSessionToken() const;
     // Empty outside a session, or if the folder could not be made.
     std::string downloadFolderPath() const { return m_downloadFolder.path(); }
     // Queues a job that the caller keeps alive until the next reset. Needs the notification manager's lock.
@@ -101,6 +109,8 @@ public:
     const std::unique_ptr<NotificationsFilter> m_timelineNotificationsFilter;
     const std::unique_ptr<ContainerClient> m_containerClient;
     const std::unique_ptr<NotificationsManager> m_notificationsManager;
+    // Declared after what the releases use, so that it is gone first.
+    RetiredThreads m_retiredThreads;
 
     // The session.
     std::atomic<bool> m_bSignedIn = false;
@@ -128,9 +138,11 @@ private:
     GlobalContext();
     ~GlobalContext();
 
-    // Brings the stop token in line with CanContinueThread.
+    // Brings the stop token in line with isSessionRunning.
     void syncStopToken();
-    void stopJobPool();
+    void retireJobPool();
+    // Once no download can run.
+    void closeDownloadsIfIdle();
 
     const std::unique_ptr<CmdCntrClient> m_cmdCntrClient;
     const std::unique_ptr<NotificationManagerClient> m_notificationManagerClient;

@@ -20,9 +20,9 @@ bool MessageQueue::addMessageToQueue(const std::string& document) {
     return true;
 }
 
-bool MessageQueue::getMessageFromQueue(std::string& document) {
+bool MessageQueue::getMessageFromQueue(std::string& document, const std::stop_token& stop) {
     const std::scoped_lock lock(m_lock);
-    if (m_documents.empty()) {
+    if (m_documents.empty() || stop.stop_requested()) {
         return false;
     }
     document = std::move(m_documents.front());

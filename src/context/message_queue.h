@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <stop_token>
 #include <string>
 
 #include "utils/critical_section.h"
@@ -17,8 +18,9 @@ public:
 
     // False, queuing nothing, for a text that is not XML.
     bool addMessageToQueue(const std::string& document);
-    // False, with `document` untouched, when the queue is empty.
-    bool getMessageFromQueue(std::string& document);
+    // False, with `document` untouched, when the queue is empty or `stop` has been requested, so that a reset that
+    // requests it before it clears the queue leaves none of the next session's documents to a worker that ends.
+    bool getMessageFromQueue(std::string& document, const std::stop_token& stop = {});
     void clearQueue();
     std::size_t getQueueSize();
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "applet/log.h"
+#include "context/global_context.h"
 #include "context/header_and_badge.h"
 #include "context/toast_collector.h"
 #include "context/view_message.h"
@@ -33,9 +34,14 @@ std::vector<NotificationDocument> readNotifications(const std::string& document)
     return notifications;
 }
 
+// A worker that a reset has asked to end may still be here; under the lock it finds out before it files anything.
+bool mayGoOn() {
+    return GlobalContext::GetInstance()->CanContinueThread();
+}
+
 Presentation file(NotificationDocument& document, NotificationsManager& manager) {
     const auto lock = manager.lock();
-    if (!manager.parseNotification(document)) {
+    if (!mayGoOn() || !manager.parseNotification(document)) {
         return {};
     }
     HOME_LOG(Debug, "GlobalContext::WorkerThreadProc. Notification parsed...%s", document.text.c_str());
@@ -50,22 +56,26 @@ Presentation file(NotificationDocument& document, NotificationsManager& manager)
 
     // The show-switches do not hide invitations, and app updates come as toasts only.
     Presentation presentation;
+    // Each question for a show-switch is a call to the host, which may answer with a reset.
     if (kind->list == NotificationView::Timeline) {
         presentation.inTimeline = NotificationsUtil::getIfNotificationToBeShownOnUI(*notification);
     } else if (kind->isInvitation() && !notification->getNotificationXML(presentation.invitationMarkup.emplace())) {
         return {};
     }
-    if (NotificationsUtil::getIfNotificationToBeShownOnOSTray(*notification)) {
+    if (mayGoOn() && NotificationsUtil::getIfNotificationToBeShownOnOSTray(*notification) && mayGoOn()) {
         presentation.toast = Toast::of(*notification, id, kind->list);
     }
     return presentation;
 }
 
-void showInvitation(const std::string& markup) {
+void showInvitation(const std::string& markup, NotificationsManager& manager) {
     ViewMessage message("UpdateNotification");
     message.data().child("Notifications").appendDocument(markup);
-    message.render();
-    refreshHeaderAndBadge({.shown = "Sending header text to vezivavovUI"});
+    const auto lock = manager.lock();
+    if (mayGoOn()) {
+        message.render();
+        refreshHeaderAndBadge({.shown = "Sending header text to vezivavovUI"});
+    }
 }
 
 // The markup is taken and sent under one hold of the lock, so a thumbnail is either in it or announced after it.
@@ -73,6 +83,9 @@ void showTimelineEntries(const std::vector<std::string>& ids, NotificationsManag
     ViewMessage message("FreshTimelineNotification");
     const TavikUtils::XMLElement list = message.data().child("Notifications");
     const auto lock = manager.lock();
+    if (!mayGoOn()) {
+        return;
+    }
     bool any = false;
     for (const std::string& id : ids) {
         NotificationBase* entry = manager.getNotificationObject(id);
@@ -100,7 +113,7 @@ bool presentNotificationBatch(const std::string& document, NotificationsManager&
         if (presentation.inTimeline) {
             timelineIds.push_back(notification.id.value_or(""));
         } else if (presentation.invitationMarkup) {
-            showInvitation(*presentation.invitationMarkup);
+            showInvitation(*presentation.invitationMarkup, manager);
         }
         if (presentation.toast) {
             toasts.add(*presentation.toast);

@@ -7,6 +7,7 @@
 #include "applet/log.h"
 #include "context/global_context.h"
 #include "context/notification_batch.h"
+#include "utils/thread_stop.h"
 
 namespace RoriZazurOZ {
 namespace {
@@ -19,12 +20,12 @@ constexpr std::chrono::milliseconds kPauseBetweenDocuments{50};
 bool NotificationWorker::start() {
     const std::scoped_lock lock(m_handleLock);
     // A reset lowers the flag before it takes the handle, so it either finds the new thread or prevents it.
-    if (m_workerThread.joinable() || !m_context.CanContinueThread()) {
+    if (m_workerThread.joinable() || !m_context.isSessionRunning()) {
         return true;
     }
     HOME_LOG(Debug, "Starting the worker thread...");
     try {
-        m_workerThread = std::thread(&NotificationWorker::WorkerThreadProc, this);
+        m_workerThread = std::thread(&NotificationWorker::WorkerThreadProc, this, m_context.currentSessionToken());
     } catch (const std::system_error&) {
         HOME_LOG(Error, "Failed to start the worker Thread");
         return false;
@@ -38,24 +39,21 @@ void NotificationWorker::reset(bool full) {
         const std::scoped_lock lock(m_handleLock);
         thread.swap(m_workerThread);
     }
-    if (thread.joinable()) {
-        wake();
-        thread.join();
-    }
-    if (full) {
-        m_toasts.forgetAppUpdates();
-    }
+    wake();
+    m_context.m_retiredThreads.add(std::move(thread));
+    m_toasts.forget(full);
     m_messageQueue.clearQueue();
 }
 
-void NotificationWorker::WorkerThreadProc() {
+void NotificationWorker::WorkerThreadProc(std::stop_token stop) {
+    const TavikUtils::ThreadStopScope ownStop(stop);
     while (m_context.CanContinueThread()) {
-        catchAndLog("GlobalContext::WorkerThreadProc", [this] { runPass(); });
+        catchAndLog("GlobalContext::WorkerThreadProc", [&] { runPass(stop); });
     }
 }
 
-void NotificationWorker::runPass() {
-    if (std::string document; m_messageQueue.getMessageFromQueue(document) &&
+void NotificationWorker::runPass(const std::stop_token& stop) {
+    if (std::string document; m_messageQueue.getMessageFromQueue(document, stop) &&
                               !presentNotificationBatch(document, *m_context.m_notificationsManager, m_toasts)) {
         return;
     }
@@ -63,7 +61,7 @@ void NotificationWorker::runPass() {
 
     if (m_messageQueue.getQueueSize() > 0) {
         std::this_thread::sleep_for(kPauseBetweenDocuments);
-    } else if (m_workerEvent.WaitforEvntIntl(TavikUtils::kWaitForever) == TavikUtils::WaitResult::Error) {
+    } else if (m_workerEvent.WaitforEvntIntl(TavikUtils::kWaitForever, stop) == TavikUtils::WaitResult::Error) {
         HOME_LOG(Warn, "failure in WaitforEvent");
     }
 }

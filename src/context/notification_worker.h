@@ -1,9 +1,11 @@
 // The thread that takes the engine's documents off the queue, one at a time, and shows what they hold.
 //
-// It runs while the context's CanContinueThread holds, and always finishes the document it is working on.
+// It runs while the context's CanContinueThread holds. Once a reset has asked it to end, it files and shows nothing
+// more, although it may still be on its way out of a document while the next session's worker starts.
 #pragma once
 
 #include <mutex>
+#include <stop_token>
 #include <thread>
 
 #include "context/message_queue.h"
@@ -26,14 +28,15 @@ public:
     // Has a waiting thread look at the stop flags.
     void wake() { m_workerEvent.SetEvntIntl(); }
 
-    // --- From another thread that holds no lock the worker takes, while CanContinueThread is false.
+    // --- From a reset, once the session's stop has been requested. It may run on the worker itself.
 
-    // Joins the thread and drops the queued documents; `full` drops the collected app updates too.
+    // Hands the thread over to be joined later, and drops the queued documents; `full` drops the collected app
+    // updates too.
     void reset(bool full);
 
 private:
-    void WorkerThreadProc();
-    void runPass();
+    void WorkerThreadProc(std::stop_token stop);
+    void runPass(const std::stop_token& stop);
 
     GlobalContext& m_context;
     TavikUtils::TavikEventsIntl m_workerEvent;

@@ -58,6 +58,10 @@ Toast Toast::of(const NotificationBase& notification, const std::string& id, Not
 }
 
 void ToastCollector::add(const Toast& toast) {
+    const std::scoped_lock lock(m_lock);
+    if (!GlobalContext::GetInstance()->CanContinueThread()) {
+        return;
+    }
     if (toast.grouped) {
         addToGroup(toast);
     } else {
@@ -92,7 +96,12 @@ void ToastCollector::addAlone(const Toast& toast) {
 }
 
 void ToastCollector::showGroups() {
-    for (auto& [key, group] : std::exchange(m_groups, {})) {
+    const std::scoped_lock lock(m_lock);
+    std::map<std::string, GroupedTrayNotificationData> groups = std::exchange(m_groups, {});
+    if (!GlobalContext::GetInstance()->CanContinueThread()) {
+        return;
+    }
+    for (auto& [key, group] : groups) {
         if (group.count == 1) {
             HOME_LOG(Debug, "Sending Tray Notification to Container : %s....", group.data.message.c_str());
         } else {
@@ -103,8 +112,9 @@ void ToastCollector::showGroups() {
 }
 
 void ToastCollector::showAppUpdatesIfComplete(ExpectedAppCounts& expected) {
+    const std::scoped_lock lock(m_lock);
     const std::size_t count = m_pendingAppTrayNotifications.size();
-    if (!expected.takeIfReached(count)) {
+    if (!GlobalContext::GetInstance()->CanContinueThread() || !expected.takeIfReached(count)) {
         return;
     }
     TrayNotificationData data = m_pendingAppTrayNotifications.begin()->second;
@@ -112,8 +122,16 @@ void ToastCollector::showAppUpdatesIfComplete(ExpectedAppCounts& expected) {
         data.message = localized(DisplayText::AppUpdatesAvailableMultiple, {std::to_string(count)});
         data.title.clear();
     }
-    forgetAppUpdates();
+    m_pendingAppTrayNotifications.clear();
     GlobalContext::showTrayNotification(data);
+}
+
+void ToastCollector::forget(bool appUpdates) {
+    const std::scoped_lock lock(m_lock);
+    m_groups.clear();
+    if (appUpdates) {
+        m_pendingAppTrayNotifications.clear();
+    }
 }
 
 }  // namespace RoriZazurOZ

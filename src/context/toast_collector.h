@@ -1,10 +1,12 @@
 // Decides when each toast is shown: alone and at once, merged with others of its kind at the end of a batch, or, for
 // app updates and new apps, as one toast once all that the Apps panel announced have come.
 //
-// It has no lock: only the worker uses it, and a reset after the worker has been joined.
+// Thread-safe. A worker that a reset has asked to end may still be finishing its batch while the next one starts, so
+// a thread that may not go on adds and shows nothing.
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "clients/tray_notification_data.h"
@@ -46,14 +48,18 @@ public:
     void showGroups();
     // Shows one toast for the collected app updates if they have reached the announced number.
     void showAppUpdatesIfComplete(ExpectedAppCounts& expected);
-    void forgetAppUpdates() { m_pendingAppTrayNotifications.clear(); }
+    // Drops the batch's groups, and with `appUpdates` the collected app updates too.
+    void forget(bool appUpdates);
 
 private:
+    // These need m_lock.
     void addToGroup(const Toast& toast);
     void addAlone(const Toast& toast);
 
-    std::map<std::string, GroupedTrayNotificationData> m_groups;                // by group key
-    std::map<std::string, TrayNotificationData> m_pendingAppTrayNotifications;  // by context; outlasts the batch
+    // Held while a toast is shown, so that a reset waits for it; recursive, since the host may answer with a reset.
+    std::recursive_mutex m_lock;                                                // a leaf
+    std::map<std::string, GroupedTrayNotificationData> m_groups;                // guarded by m_lock; by group key
+    std::map<std::string, TrayNotificationData> m_pendingAppTrayNotifications;  // guarded by m_lock; by context
 };
 
 }  // namespace RoriZazurOZ

@@ -4,6 +4,7 @@
 
 #include "applet/exception_barrier.h"
 #include "applet/log.h"
+#include "utils/thread_stop.h"
 
 namespace RoriZazurOZ {
 
@@ -28,7 +29,7 @@ bool JobManager::initJobManager() {
     if (m_threads.empty()) {
         for (const JobManagerPkg& pkg : m_pkgs) {
             try {
-                m_threads.emplace_back(JobsManagerProc, pkg);
+                m_threads.emplace_back(JobsManagerProc, pkg, m_stopSource.get_token());
             } catch (const std::system_error& error) {
                 HOME_LOG(Error, "JobManager : cannot start worker %d: %s", pkg.workerIndex, error.what());
             }
@@ -43,6 +44,7 @@ bool JobManager::stopJobManager() {
     {
         const std::scoped_lock lock(m_lock);
         m_bStop = true;
+        m_stopSource.request_stop();
         workers.swap(m_threads);
     }
     // Joined without m_lock: a running job may need a lock that a caller of initJobManager holds.
@@ -53,7 +55,17 @@ bool JobManager::stopJobManager() {
     return true;
 }
 
-void JobManager::JobsManagerProc(JobManagerPkg pkg) {
+void JobManager::requestStop() {
+    {
+        const std::scoped_lock lock(m_lock);
+        m_bStop = true;
+    }
+    m_stopSource.request_stop();
+    SetEventWrapper();
+}
+
+void JobManager::JobsManagerProc(JobManagerPkg pkg, std::stop_token stop) {
+    const TavikUtils::ThreadStopScope ownStop(std::move(stop));
     JobManager& pool = *pkg.jobManager;
     while (!pool.m_bStop) {
         // Wake-ups that come during a job merge into one, so a worker waits only when it has seen the queue empty.

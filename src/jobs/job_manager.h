@@ -4,12 +4,14 @@
 //         pool.jobQueue().addMessageToQueue(&job);
 //     }
 //
-// Any thread may start the pool or queue a job, also while the pool is stopping. A job must not stop its own pool.
+// Any thread may start the pool or queue a job, also while the pool is stopping. A job must not wait for its own pool
+// to stop. Each worker sees the pool's stop as its own (utils/thread_stop.h).
 #pragma once
 
 #include <atomic>
 #include <deque>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -33,6 +35,8 @@ public:
     bool initJobManager();
     // Waits for the running jobs; those still queued never run. A stopped pool stays stopped. Always true.
     bool stopJobManager();
+    // The same without the wait: the workers end after the job they are running. A job may call it.
+    void requestStop();
 
     MessageQueueJob& jobQueue() { return m_jobQueue; }
 
@@ -43,7 +47,7 @@ private:
         int workerIndex;
     };
 
-    static void JobsManagerProc(JobManagerPkg pkg);
+    static void JobsManagerProc(JobManagerPkg pkg, std::stop_token stop);
 
     void CreateEventWrapper(int count);
     void SetEventWrapper();
@@ -60,6 +64,7 @@ private:
     TavikUtils::NativeCriticalSection m_lock;
     std::vector<std::thread> m_threads;  // guarded by m_lock
     std::atomic<bool> m_bStop{false};    // set under m_lock
+    std::stop_source m_stopSource;       // requested with m_bStop
 };
 
 }  // namespace RoriZazurOZ

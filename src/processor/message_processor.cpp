@@ -45,21 +45,28 @@ int DovrelBLMessageProcessor::initialize(const char* argumentXml, Initialization
     return 1;
 }
 
+// Called from inside one of the host's calls, it stops the session but cannot wait for the module's threads, which
+// may be waiting for this very thread. The host's next call of it, from a thread of its own, joins them.
 int DovrelBLMessageProcessor::finalize(const char* /*text*/) {
-    if (!m_bRunning.exchange(false)) {
+    if (m_bRunning.exchange(false)) {
+        // Outside the life-cycle lock: the host may deliver the view's last messages on another thread before it
+        // answers.
+        TavikUtils::XMLBuilder view("applet");
+        view.root().attribute("appletID", applets::kHomeView).attribute("appletVersion", applets::kVersion);
+        sendSyncMessageToCore("UnloadApplet", view.compactStr());
+
+        const std::scoped_lock lifeCycle(m_lifeCycleLock);
+        resetState(true);
+    }
+    if (ExternalGatewayBase::isInsideHostCall() || m_bFinished) {
         return 1;
     }
-
-    // Outside the life-cycle lock: the host may deliver the view's last messages on another thread before it answers.
-    TavikUtils::XMLBuilder view("applet");
-    view.root().attribute("appletID", applets::kHomeView).attribute("appletVersion", applets::kVersion);
-    sendSyncMessageToCore("UnloadApplet", view.compactStr());
-
-    const std::scoped_lock lifeCycle(m_lifeCycleLock);
-    resetState(true);
-    platform::joinAbandonedLookups();
-    HttpServiceCommunicator::m_platLock.deleteLock();
-    GlobalContext::m_platLockAssetNotifications.deleteLock();
+    joinRetiredThreads();
+    if (!m_bFinished.exchange(true)) {
+        platform::joinAbandonedLookups();
+        HttpServiceCommunicator::m_platLock.deleteLock();
+        GlobalContext::m_platLockAssetNotifications.deleteLock();
+    }
     return 1;
 }
 
@@ -67,8 +74,14 @@ int DovrelBLMessageProcessor::finalize(const char* /*text*/) {
 void DovrelBLMessageProcessor::stopAtProcessExit() {
     disconnectHost();
     m_bRunning = false;
-    const std::scoped_lock lifeCycle(m_lifeCycleLock);
-    resetState(true);
+    if (m_bFinished) {
+        return;
+    }
+    {
+        const std::scoped_lock lifeCycle(m_lifeCycleLock);
+        resetState(true);
+    }
+    joinRetiredThreads();
 }
 
 std::string DovrelBLMessageProcessor::dictionaryPath() const {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <mutex>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <thread>
 
@@ -26,7 +27,7 @@ public:
     // No load starts afterwards, and a second call does nothing.
     int finalize(const char* text) override;
 
-    // Asks every loop of the session to stop and joins the time-string thread. Always true.
+    // Asks every loop of the session to stop, and hands the time-string thread over to be joined later. Always true.
     bool resetThreadHandles();
 
     // The folder of the module's dictionaries, for the localisation service.
@@ -98,11 +99,14 @@ private:
     bool performLoadOperations();
     bool resetState(bool full);
     bool resetCurrentViewAndHeader(bool full);
+    // Joins the threads that resets have asked to end. Called without any lock, after every reset, so that nothing of
+    // an earlier session outlasts the handler for long; inside a call to the host it leaves them for later.
+    void joinRetiredThreads();
 
-    // time_string_thread.cpp. Starting and joining need m_lifeCycleLock.
+    // time_string_thread.cpp. Starting and retiring need m_lifeCycleLock.
     void startTimeStringThread();
-    void joinTimeStringThread();
-    void ThreadProcUpdateTimeStamp();
+    void retireTimeStringThread();
+    void ThreadProcUpdateTimeStamp(std::stop_token stop);
 
     // view_senders.cpp
     std::string deliverToView(const std::string& name, std::string htmlData, bool async);
@@ -179,6 +183,7 @@ private:
     TavikUtils::TavikEventsIntl m_timeStringEvent;
 
     std::atomic<bool> m_bRunning = false;       // from `initialize` to `finalize`
+    std::atomic<bool> m_bFinished = false;      // `finalize` has joined every thread and freed the process-wide locks
     std::atomic<bool> m_bLoadDone = false;      // the view has been given this session's data
     std::atomic<bool> m_bLoadOnSignIn = false;  // the load does not wait for the view
     std::atomic<bool> m_bUIQuit = false;

@@ -35,6 +35,7 @@ ProcessMessageOutput DovrelBLMessageProcessor::PYX_NETWORK_ERROR_RETRY(Body /*bo
         m_bLoadDone = false;
         resetCurrentViewAndHeader(false);
     }
+    joinRetiredThreads();
     reloadHtml(false);
     return replies::kSuccess;
 }

@@ -61,8 +61,12 @@ bool DovrelBLMessageProcessor::performLoadOperations() {
 bool DovrelBLMessageProcessor::resetThreadHandles() {
     const std::scoped_lock lifeCycle(m_lifeCycleLock);
     GlobalContext::GetInstance()->requestStop();
-    joinTimeStringThread();
+    retireTimeStringThread();
     return true;
+}
+
+void DovrelBLMessageProcessor::joinRetiredThreads() {
+    GlobalContext::GetInstance()->m_retiredThreads.joinAll();
 }
 
 bool DovrelBLMessageProcessor::resetState(bool full) {

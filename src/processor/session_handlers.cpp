@@ -107,6 +107,7 @@ ProcessMessageOutput DovrelBLMessageProcessor::onDocumentReady(Body body) {
             performLoadOperations();
         }
     }
+    joinRetiredThreads();
 
     const PanelToOpen panel = context.m_panelToOpen.exchange(PanelToOpen::None);
     if (panel == PanelToOpen::UpdatesAndRequests) {
@@ -130,22 +131,25 @@ ProcessMessageOutput DovrelBLMessageProcessor::OnRenderProcessTerminated(Body /*
 ProcessMessageOutput DovrelBLMessageProcessor::SignInComplete(Body /*body*/) {
     HOME_LOG(Debug, "Received signin complete event for VeziVavov...");
     GlobalContext& context = *GlobalContext::GetInstance();
-    const std::scoped_lock lifeCycle(m_lifeCycleLock);
-    const bool wasSignedIn = context.m_bSignedIn.exchange(true);
-    context.m_userSettings.setUserId(askForUserId(*context.m_containerClient));
+    {
+        const std::scoped_lock lifeCycle(m_lifeCycleLock);
+        const bool wasSignedIn = context.m_bSignedIn.exchange(true);
+        context.m_userSettings.setUserId(askForUserId(*context.m_containerClient));
 
-    const bool loadNow = m_bLoadOnSignIn;
-    if (loadNow || (context.m_bDocumentReady && context.m_bTidemillLaunched)) {
-        m_bLoadDone = false;
-        resetCurrentViewAndHeader(true);
-    } else if (!wasSignedIn && context.m_bSessionQuitting) {
-        // There is no view to clear, but data that came after the last user left must not wait for this one.
-        resetState(false);
+        const bool loadNow = m_bLoadOnSignIn;
+        if (loadNow || (context.m_bDocumentReady && context.m_bTidemillLaunched)) {
+            m_bLoadDone = false;
+            resetCurrentViewAndHeader(true);
+        } else if (!wasSignedIn && context.m_bSessionQuitting) {
+            // There is no view to clear, but data that came after the last user left must not wait for this one.
+            resetState(false);
+        }
+        performRegisterOperations();
+        if (loadNow) {
+            performLoadOperations();
+        }
     }
-    performRegisterOperations();
-    if (loadNow) {
-        performLoadOperations();
-    }
+    joinRetiredThreads();
     return replies::kSuccess;
 }
 
@@ -158,19 +162,22 @@ ProcessMessageOutput DovrelBLMessageProcessor::SigningOut(Body /*body*/) {
 ProcessMessageOutput DovrelBLMessageProcessor::SignedOut(Body /*body*/) {
     HOME_LOG(Debug, "Received signout event for VeziVavov...");
     GlobalContext& context = *GlobalContext::GetInstance();
-    const std::scoped_lock lifeCycle(m_lifeCycleLock);
-    context.m_bSignedIn = false;
+    {
+        const std::scoped_lock lifeCycle(m_lifeCycleLock);
+        context.m_bSignedIn = false;
 
-    // A timeline page in flight writes the cursor and the preference too. Later pages see the stop, and setting the
-    // cursor waits for the one that holds the manager's lock now, so ours are the last writes.
-    context.requestStop();
-    notifications().setTimelineCursor(0);
-    forgetThatNotificationsExist();
+        // A timeline page in flight writes the cursor and the preference too. Later pages see the stop, and setting
+        // the cursor waits for the one that holds the manager's lock now, so ours are the last writes.
+        context.requestStop();
+        notifications().setTimelineCursor(0);
+        forgetThatNotificationsExist();
 
-    resetCurrentViewAndHeader(true);
-    if (context.m_bDocumentReady) {
-        m_bLoadDone = false;
+        resetCurrentViewAndHeader(true);
+        if (context.m_bDocumentReady) {
+            m_bLoadDone = false;
+        }
     }
+    joinRetiredThreads();
     return replies::kSuccess;
 }
 
@@ -189,8 +196,11 @@ ProcessMessageOutput DovrelBLMessageProcessor::tidemillTerminated(Body /*body*/)
 // Leaves m_bLoadDone set, so that a late "onDocumentReady" does not start the session again.
 ProcessMessageOutput DovrelBLMessageProcessor::ShuttingDown(Body /*body*/) {
     HOME_LOG(Debug, "ShuttingDown message received");
-    const std::scoped_lock lifeCycle(m_lifeCycleLock);
-    resetState(true);
+    {
+        const std::scoped_lock lifeCycle(m_lifeCycleLock);
+        resetState(true);
+    }
+    joinRetiredThreads();
     return replies::kSuccess;
 }
 

@@ -8,6 +8,7 @@
 #include "context/view_message.h"
 #include "notifications/core/notifications_manager.h"
 #include "processor/message_processor.h"
+#include "utils/thread_stop.h"
 
 namespace RoriZazurOZ {
 namespace {
@@ -15,9 +16,9 @@ namespace {
 constexpr long long kRefreshIntervalMs = 60'000;
 constexpr std::chrono::milliseconds kClosingPause{500};
 
-void sendChangedTimeStrings(NotificationsManager& notifications) {
+void sendChangedTimeStrings(GlobalContext& context) {
     ViewMessage message("UpdateTimestamp");
-    if (notifications.updateTimeStringOfAllNotifications(message)) {
+    if (context.m_notificationsManager->updateTimeStringOfAllNotifications(message) && context.CanContinueThread()) {
         HOME_LOG(Trace,
                  "DovrelBLMessageProcessor::ThreadProcUpdateTimeStamp : Sending message to UI to update timestamp : %s",
                  message.envelope().c_str());
@@ -28,36 +29,37 @@ void sendChangedTimeStrings(NotificationsManager& notifications) {
 }  // namespace
 
 void DovrelBLMessageProcessor::startTimeStringThread() {
-    if (m_timeStringThread.joinable()) {
+    GlobalContext& context = *GlobalContext::GetInstance();
+    if (m_timeStringThread.joinable() || !context.isSessionRunning()) {
         return;
     }
     HOME_LOG(Trace, "Creating thread for updating timestrings....");
     m_timeStringEvent.ResetEvntIntl();
     try {
-        m_timeStringThread = std::thread(&DovrelBLMessageProcessor::ThreadProcUpdateTimeStamp, this);
+        m_timeStringThread =
+            std::thread(&DovrelBLMessageProcessor::ThreadProcUpdateTimeStamp, this, context.currentSessionToken());
     } catch (const std::system_error&) {
         HOME_LOG(Warn, "Failed to start the timeout thread");
     }
 }
 
-// The session must be quitting already.
-void DovrelBLMessageProcessor::joinTimeStringThread() {
+// The session's stop must have been requested already.
+void DovrelBLMessageProcessor::retireTimeStringThread() {
     if (!m_timeStringThread.joinable()) {
         return;
     }
     m_timeStringEvent.SetEvntIntl();
     HOME_LOG(Debug, "DovrelBLMessageProcessor::resetThreadHandles : waiting for update TimeString thread");
-    m_timeStringThread.join();
-    HOME_LOG(Debug, "DovrelBLMessageProcessor::resetThreadHandles : wait complete");
+    GlobalContext::GetInstance()->m_retiredThreads.add(std::move(m_timeStringThread));
 }
 
-void DovrelBLMessageProcessor::ThreadProcUpdateTimeStamp() {
+void DovrelBLMessageProcessor::ThreadProcUpdateTimeStamp(std::stop_token stop) {
+    const TavikUtils::ThreadStopScope ownStop(stop);
     HOME_LOG(Trace, "Thread for updating timestrings created....");
     GlobalContext& context = *GlobalContext::GetInstance();
-    while (!context.m_bSessionQuitting) {
-        catchAndLog("DovrelBLMessageProcessor::ThreadProcUpdateTimeStamp",
-                    [&] { sendChangedTimeStrings(*context.m_notificationsManager); });
-        if (m_timeStringEvent.WaitforEvntIntl(kRefreshIntervalMs) == TavikUtils::WaitResult::Error) {
+    while (context.CanContinueThread()) {
+        catchAndLog("DovrelBLMessageProcessor::ThreadProcUpdateTimeStamp", [&] { sendChangedTimeStrings(context); });
+        if (m_timeStringEvent.WaitforEvntIntl(kRefreshIntervalMs, stop) == TavikUtils::WaitResult::Error) {
             HOME_LOG(Warn, "failure in WaitforEvent");
         }
     }

@@ -9,10 +9,11 @@
 namespace TavikUtils {
 
 void TavikEventsIntl::SetEvntIntl() {
-    // Notifying under the lock lets the released waiter destroy the event at once.
+    // Notifying under the lock lets the released waiter destroy the event at once. All are woken, since one that has
+    // been asked to stop leaves the signal to the others.
     const std::scoped_lock lock(m_mutex);
     m_bSignalled = true;
-    m_condition.notify_one();
+    m_condition.notify_all();
 }
 
 void TavikEventsIntl::ResetEvntIntl() {
@@ -21,12 +22,20 @@ void TavikEventsIntl::ResetEvntIntl() {
 }
 
 WaitResult TavikEventsIntl::WaitforEvntIntl(long long milliseconds) {
+    return WaitforEvntIntl(milliseconds, {});
+}
+
+WaitResult TavikEventsIntl::WaitforEvntIntl(long long milliseconds, const std::stop_token& stop) {
     std::unique_lock lock(m_mutex);
     const auto signalled = [this] { return m_bSignalled; };
     if (milliseconds == kWaitForever) {
-        m_condition.wait(lock, signalled);
+        m_condition.wait(lock, stop, signalled);
     } else {
-        m_condition.wait_for(lock, std::chrono::milliseconds(milliseconds), signalled);
+        m_condition.wait_for(lock, stop, std::chrono::milliseconds(milliseconds), signalled);
+    }
+    // A signal meant for a thread that goes on is not taken by one that stops.
+    if (stop.stop_requested()) {
+        return WaitResult::TimedOut;
     }
     // The flag decides, not the clock: a set that arrives together with the time-out still counts.
     return std::exchange(m_bSignalled, false) ? WaitResult::Signalled : WaitResult::TimedOut;

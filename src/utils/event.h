@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <stop_token>
 
 namespace TavikUtils {
 
@@ -18,10 +19,12 @@ public:
     void ResetEvntIntl();
     // Measured on the monotonic clock.
     WaitResult WaitforEvntIntl(long long milliseconds);
+    // The same, but a stop request on `stop` ends it too, as a time-out that leaves any signal in place.
+    WaitResult WaitforEvntIntl(long long milliseconds, const std::stop_token& stop);
 
 private:
     std::mutex m_mutex;
-    std::condition_variable m_condition;
+    std::condition_variable_any m_condition;
     bool m_bSignalled = false;  // guarded by m_mutex
 };
 

@@ -21,9 +21,11 @@ protected:
         return context().addJob(job);
     }
 
+    // As the processor stops a session: the reset hands the threads over, and they are joined outside every lock.
     static void stop(bool full) {
         context().requestStop();
         context().resetGlobalContext(full);
+        context().m_retiredThreads.joinAll();
     }
 };
 

@@ -35,9 +35,13 @@ std::optional<std::string> kindKeyOf(const NotificationDocument& entry, std::siz
 }  // namespace
 
 void HistoricalUpdatesRequestsFetcher::FetchUpdatesAndRequests() {
+    const GlobalContext& context = *GlobalContext::GetInstance();
     for (const NotificationKind& kind : allKinds()) {
         if (kind.isInvitation()) {
             for (const std::string_view type : kind.types) {
+                if (!context.CanContinueThread()) {
+                    return;  // the host may have answered the last request with a reset
+                }
                 sendFetchRequestForTypeSubtype(std::string(type), std::string(kind.subType));
             }
         }

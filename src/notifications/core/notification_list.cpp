@@ -26,6 +26,16 @@ bool NotificationList::takeActionOnOSTrayItem(const std::string& id, const std::
     return result;
 }
 
+std::vector<std::unique_ptr<NotificationBase>> NotificationList::doFinalize() {
+    std::vector<std::unique_ptr<NotificationBase>> items;
+    items.reserve(m_items.size());
+    for (auto& [id, item] : m_items) {
+        items.push_back(std::move(item));
+    }
+    m_items.clear();
+    return items;
+}
+
 bool NotificationList::addNew(const NotificationDocument& document, const NotificationKind& kind) {
     std::unique_ptr<NotificationBase> item = kind.create();
     if (!document.id || !item->parseNotification(document)) {

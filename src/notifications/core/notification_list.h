@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "notifications/core/kinds.h"
 #include "notifications/core/notification_base.h"
@@ -32,8 +33,8 @@ protected:
     // Makes a notification of `kind` and keeps it under the document's id, if it parses.
     bool addNew(const NotificationDocument& document, const NotificationKind& kind);
 
-    // Deletes every notification.
-    void doFinalize() { m_items.clear(); }
+    // Takes every notification out of the list; the caller decides when they die.
+    std::vector<std::unique_ptr<NotificationBase>> doFinalize();
 
     // The look-up of every operation that may change the item.
     virtual NotificationBase* itemToChange(const std::string& id) { return getNotificationObject(id); }

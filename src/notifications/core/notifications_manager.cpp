@@ -1,6 +1,9 @@
 #include "notifications/core/notifications_manager.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
+#include <memory>
 #include <system_error>
 
 #include "applet/exception_barrier.h"
@@ -9,6 +12,7 @@
 #include "notifications/core/engine_protocol.h"
 #include "notifications/core/kinds.h"
 #include "notifications/core/notifications_util.h"
+#include "utils/thread_stop.h"
 
 namespace RoriZazurOZ {
 namespace {
@@ -35,9 +39,8 @@ void requestSignalledData(const std::string& signal, NotificationView list, cons
 
 NotificationsManager::NotificationsManager() = default;
 
-NotificationsManager::~NotificationsManager() {
-    joinPollingThread();
-}
+// The processor's last stop has handed the polling thread over by now.
+NotificationsManager::~NotificationsManager() = default;
 
 bool NotificationsManager::enterNativeCriticalSection() {
     m_lock.enter();
@@ -290,13 +293,13 @@ void NotificationsManager::setTimelineCursor(std::uint64_t timestamp) {
 // --- Life-cycle.
 
 bool NotificationsManager::startFetchingUpdatesAndRequestsNotifications() {
-    if (m_pollingThread.joinable()) {
+    const GlobalContext& context = *GlobalContext::GetInstance();
+    if (m_pollingThread.joinable() || !context.isSessionRunning()) {
         return true;
     }
-    m_bStopPolling = false;
     m_pollingEvent.ResetEvntIntl();
     try {
-        m_pollingThread = std::thread(&NotificationsManager::URRequestsThreadProc, this);
+        m_pollingThread = std::thread(&NotificationsManager::URRequestsThreadProc, this, context.currentSessionToken());
     } catch (const std::system_error&) {
         HOME_LOG(Error, "Failed to start the URRequests Thread");
         return false;
@@ -304,30 +307,28 @@ bool NotificationsManager::startFetchingUpdatesAndRequestsNotifications() {
     return true;
 }
 
-void NotificationsManager::URRequestsThreadProc() {
-    while (!m_bStopPolling && !GlobalContext::GetInstance()->m_bSessionQuitting) {
+void NotificationsManager::URRequestsThreadProc(std::stop_token stop) {
+    const TavikUtils::ThreadStopScope ownStop(stop);
+    const GlobalContext& context = *GlobalContext::GetInstance();
+    while (context.CanContinueThread()) {
         catchAndLog("NotificationsManager::URRequestsThreadProc",
                     [this] { m_invitationsFetcher.FetchUpdatesAndRequests(); });
-        m_pollingEvent.WaitforEvntIntl(kPollingIntervalMs);
+        m_pollingEvent.WaitforEvntIntl(kPollingIntervalMs, stop);
     }
     std::this_thread::sleep_for(kPollingClosingPause);
 }
 
 void NotificationsManager::requestPollingStop() {
-    m_bStopPolling = true;
     m_pollingEvent.SetEvntIntl();
 }
 
-void NotificationsManager::joinPollingThread() {
-    if (m_pollingThread.joinable()) {
-        requestPollingStop();
-        m_pollingThread.join();
-    }
-}
-
 bool NotificationsManager::resetNotifications(bool clearViews) {
-    joinPollingThread();
+    RetiredThreads& retired = GlobalContext::GetInstance()->m_retiredThreads;
+    requestPollingStop();
+    retired.add(std::move(m_pollingThread));
 
+    // A thread that the reset has not joined, this one included, may be using a notification further up its stack.
+    auto gone = std::make_shared<std::vector<std::unique_ptr<NotificationBase>>>();
     const std::scoped_lock guard(m_lock);
     if (clearViews) {
         m_views.clear();
@@ -335,8 +336,12 @@ bool NotificationsManager::resetNotifications(bool clearViews) {
     m_historyFetcher.resetHistoricalNotifications();
     m_invitationsFetcher.resetHistoricalURNotifications();
     m_onLoadFetcher.resetOnLoadTimelineNotifications(m_timeline.newestTimeStamp());
-    m_timeline.resetNotificationsTimeline();
-    m_updatesAndRequests.resetURNotifications();
+    *gone = m_timeline.resetNotificationsTimeline();
+    std::ranges::move(m_updatesAndRequests.resetURNotifications(), std::back_inserter(*gone));
+    retired.addAfterJoins([this, gone] {
+        const std::scoped_lock later(m_lock);
+        gone->clear();
+    });
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <thread>
 
@@ -87,13 +88,14 @@ public:
     // Sets the time stamp from which the timeline is paged; 0 is no bound.
     void setTimelineCursor(std::uint64_t timestamp);
 
-    // --- Life-cycle. Called under the processor's life-cycle mutex and no other lock.
+    // --- Life-cycle. Called under the processor's life-cycle mutex, on any thread, inside a call to the host too.
 
-    // Starts the thread that polls for invitations, unless it runs.
+    // Starts the thread that polls for invitations, unless it runs or the session is ending.
     bool startFetchingUpdatesAndRequestsNotifications();
-    // Tells that thread to end, without waiting for it.
+    // Wakes that thread, so that it sees the session's stop.
     void requestPollingStop();
-    // Stops and joins it, resets the fetchers and deletes every notification. `clearViews` also empties the id map.
+    // Hands it over to be joined later, resets the fetchers and empties both lists. `clearViews` also empties the id
+    // map. The notifications die once the threads that may use them have been joined, under the lock.
     bool resetNotifications(bool clearViews);
 
 private:
@@ -108,8 +110,7 @@ private:
     std::optional<Place> locate(const std::optional<std::string>& id, Spelling likely) const;
     NotificationList& listOf(NotificationView view);
 
-    void URRequestsThreadProc();
-    void joinPollingThread();
+    void URRequestsThreadProc(std::stop_token stop);
 
     TavikUtils::NativeCriticalSection m_lock{"VOSK.HOME.PANEL.BL.NOTIFICATION.MANAGER.LOCK.ID"};
 
@@ -122,7 +123,6 @@ private:
 
     HistoricalUpdatesRequestsFetcher m_invitationsFetcher{*this};
     TavikUtils::TavikEventsIntl m_pollingEvent;
-    std::atomic<bool> m_bStopPolling = false;
     std::thread m_pollingThread;  // guarded by the processor's life-cycle mutex
 };
 

@@ -66,9 +66,9 @@ std::int64_t TimelineNotificationsManager::newestTimeStamp() const {
     return newest;
 }
 
-void TimelineNotificationsManager::resetNotificationsTimeline() {
+std::vector<std::unique_ptr<NotificationBase>> TimelineNotificationsManager::resetNotificationsTimeline() {
     m_byTime.clear();
-    doFinalize();
+    return doFinalize();
 }
 
 void TimelineNotificationsManager::afterTrayClick(const NotificationBase& item) {

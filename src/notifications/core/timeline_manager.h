@@ -24,7 +24,8 @@ public:
     // 0 when the timeline is empty.
     std::int64_t newestTimeStamp() const;
 
-    void resetNotificationsTimeline();
+    // Takes every notification out; see doFinalize.
+    std::vector<std::unique_ptr<NotificationBase>> resetNotificationsTimeline();
 
 private:
     void afterTrayClick(const NotificationBase& item) override;

@@ -109,15 +109,20 @@ bool UpdatesAndRequestsNotificationsManager::changeNotificationState(const std::
     return true;
 }
 
+// Each install is a call to the host, which may answer with a reset that empties the list, so the ids come first.
 void UpdatesAndRequestsNotificationsManager::updateAllActionForTypeSubtype(const std::string& type,
                                                                            const std::string& subType) {
+    std::vector<std::string> ids;
     for (const auto& [id, item] : m_items) {
         if (item->getType() == type && item->getSubType() == subType && !item->isSettled() &&
             item->getState() != states::kInProgress) {
-            TavikUtils::XMLBuilder action("actionMessage");
-            action.root().add("id", id).add("itemIndex", kInstallButton);
-            takeActionOnItem(id, action.compactStr());
+            ids.push_back(id);
         }
+    }
+    for (const std::string& id : ids) {
+        TavikUtils::XMLBuilder action("actionMessage");
+        action.root().add("id", id).add("itemIndex", kInstallButton);
+        takeActionOnItem(id, action.compactStr());
     }
 }
 
@@ -128,9 +133,9 @@ void UpdatesAndRequestsNotificationsManager::MarkAllRequestsAsViewed() {
     }
 }
 
-void UpdatesAndRequestsNotificationsManager::resetURNotifications() {
+std::vector<std::unique_ptr<NotificationBase>> UpdatesAndRequestsNotificationsManager::resetURNotifications() {
     m_tally.reset();
-    doFinalize();
+    return doFinalize();
 }
 
 NotificationBase* UpdatesAndRequestsNotificationsManager::itemToChange(const std::string& id) {

@@ -27,7 +27,8 @@ public:
     // Presses the install button of every item of that kind that is still waiting.
     void updateAllActionForTypeSubtype(const std::string& type, const std::string& subType);
     void MarkAllRequestsAsViewed();
-    void resetURNotifications();
+    // Takes every notification out; see doFinalize.
+    std::vector<std::unique_ptr<NotificationBase>> resetURNotifications();
 
 private:
     struct Tally {
