@@ -1,8 +1,10 @@
 #include "notifications/core/invitation.h"
 
+#include <atomic>
 #include <utility>
 
 #include "context/global_context.h"
+#include "notifications/core/notifications_manager.h"
 #include "notifications/core/notifications_util.h"
 #include "processor/message_processor.h"
 #include "strings/display_data.h"
@@ -35,16 +37,53 @@ void InvitationRequests::addFields(JsonFields& fields) {
     reject.addFields(fields, ".rejectRequest");
 }
 
+std::optional<std::uint64_t> PendingAnswer::beginAnswer() {
+    static std::atomic<std::uint64_t> lastTicket = 0;
+    if (m_ticket != 0) {
+        return std::nullopt;
+    }
+    m_ticket = ++lastTicket;
+    return m_ticket;
+}
+
+void recordAnswer(const std::string& id, std::uint64_t ticket, const std::function<void(NotificationBase&)>& record) {
+    NotificationsManager& manager = *GlobalContext::GetInstance()->m_notificationsManager;
+    const auto lock = manager.lock();
+    NotificationBase* invitation = manager.getNotificationToChange(id);
+    auto* const pending = dynamic_cast<PendingAnswer*>(invitation);
+    if (pending == nullptr || !pending->isAnswering(ticket)) {
+        return;
+    }
+    pending->endAnswer();
+    if (invitation->getState() == states::kInProgress) {
+        record(*invitation);
+    }
+}
+
 void reopenInvitation(NotificationBase& invitation) {
     invitation.changeNotificationState(states::kNew);
     GlobalContext::GetInstance()->sendNotificationForIDToUI(NotificationsUtil::decoded(invitation.getNotificationId()));
 }
 
-void answerThroughView(NotificationBase& invitation, const NotificationAcceptRejectUrlDetails& request) {
-    invitation.changeNotificationState(states::kInProgress);
-    if (!NotificationsUtil::sendAcceptOrRejectCallToUI(invitation.getNotificationId(), request)) {
-        reopenInvitation(invitation);
+void answerThroughView(NotificationBase& invitation, PendingAnswer& pending, ViewAnswer answer) {
+    const std::optional<std::uint64_t> ticket = pending.beginAnswer();
+    if (!ticket) {
+        return;
     }
+    invitation.changeNotificationState(states::kInProgress);
+    GlobalContext::GetInstance()->m_notificationsManager->runOutsideLock(
+        [id = invitation.getNotificationId(), ticket = *ticket, answer = std::move(answer)]() mutable {
+            const bool prepared = !answer.prepare || answer.prepare(answer.request);
+            const bool handedOver = prepared && NotificationsUtil::sendAcceptOrRejectCallToUI(id, answer.request);
+            recordAnswer(id, ticket, [&](NotificationBase& answered) {
+                if (!handedOver) {
+                    reopenInvitation(answered);
+                }
+            });
+            if (prepared && answer.report) {
+                answer.report();
+            }
+        });
 }
 
 void addAnswerButtons(TavikUtils::XMLElement notification) {

@@ -1,6 +1,8 @@
 // What every invitation does, whichever family it belongs to.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,10 +32,38 @@ struct InvitationRequests {
     }
 };
 
+// The answer of an invitation that waits on the network, if any. Guarded by the notification manager's lock.
+class PendingAnswer {
+public:
+    // A ticket for a new answer, or nullopt while another waits.
+    std::optional<std::uint64_t> beginAnswer();
+    bool isAnswering(std::uint64_t ticket) const { return m_ticket == ticket; }
+    void endAnswer() { m_ticket = 0; }
+
+private:
+    std::uint64_t m_ticket = 0;
+};
+
+// Runs `record` under the notification manager's lock, if `id` still names the invitation that was given `ticket`
+// and it is still "INPROGRESS": one that was reset, or whose state has changed meanwhile, takes no stale result.
+// Either way its answer is over.
+void recordAnswer(const std::string& id, std::uint64_t ticket, const std::function<void(NotificationBase&)>& record);
+
 // Makes `invitation` open again, and has the view draw it afresh, after an answer that could not be sent.
 void reopenInvitation(NotificationBase& invitation);
-// Asks the view to run `request`. The invitation is in progress until the view reports back, or else is reopened.
-void answerThroughView(NotificationBase& invitation, const NotificationAcceptRejectUrlDetails& request);
+
+// What an answer through the view does once the manager's lock is free. `prepare` may change the request, and
+// fails the answer when it returns false; `report` runs after a request was tried.
+struct ViewAnswer {
+    NotificationAcceptRejectUrlDetails request;
+    std::function<bool(NotificationAcceptRejectUrlDetails&)> prepare;
+    std::function<void()> report;
+};
+
+// Needs the lock. Sets the invitation "INPROGRESS" and leaves the rest for after the lock: the network is probed and
+// the view is asked to run the request. The invitation is in progress until the view reports back, or else is
+// reopened. Does nothing while another answer of the invitation waits.
+void answerThroughView(NotificationBase& invitation, PendingAnswer& pending, ViewAnswer answer);
 
 void addAnswerButtons(TavikUtils::XMLElement notification);
 void showUpdatesAndRequests();
@@ -41,7 +71,7 @@ void showUpdatesAndRequests();
 // Makes an invitation of a family base: it counts in the header while it is new, ends in two buttons, and answers
 // clicks.
 template <typename Family>
-class Invitation : public Family {
+class Invitation : public Family, public PendingAnswer {
 public:
     // False when the body is not XML, or when the inviter's profile is asked for and has no address.
     bool takeActionOnItem(const std::string& actionXml) override {

@@ -25,6 +25,9 @@ public:
     NotificationBase* getNotificationObject(const std::string& id) const;
     std::size_t getNotificationsCount() const { return m_items.size(); }
 
+    // Null for an id that is not held; for an item whose state is to change.
+    NotificationBase* getNotificationToChange(const std::string& id) { return itemToChange(id); }
+
     // The item's own answer; false for an id that is not held.
     bool takeActionOnItem(const std::string& id, const std::string& actionXml);
     bool takeActionOnOSTrayItem(const std::string& id, const std::string& actionXml);

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "applet/exception_barrier.h"
 #include "applet/log.h"
@@ -21,6 +22,9 @@ constexpr long long kPollingIntervalMs = 15000;
 constexpr std::chrono::milliseconds kPollingClosingPause{500};
 
 constexpr const char* kActionIdQuery = "//actionMessage/id";
+
+// The steps that actions on this thread have left for after the lock.
+thread_local std::vector<std::function<void()>> t_stepsOutsideLock;
 
 std::optional<std::string> findIn(const std::string& xml, const std::string& query) {
     TavikUtils::XMLParser parser;
@@ -146,23 +150,50 @@ HeaderSummary NotificationsManager::getStringToDisplayOnHeader() {
 
 // --- What the user does.
 
+void NotificationsManager::runOutsideLock(std::function<void()> step) {
+    t_stepsOutsideLock.push_back(std::move(step));
+}
+
+NotificationBase* NotificationsManager::getNotificationToChange(const std::string& id) {
+    const std::optional<Place> place = locate(id, Spelling::Markup);
+    return place ? listOf(place->view).getNotificationToChange(place->id) : nullptr;
+}
+
+// A step may start actions of its own, so the list is taken whole before any runs. An action that the host started
+// from inside a call that the module made under the lock runs its steps while that outer hold lasts.
+template <typename Act>
+bool NotificationsManager::actOutsideTheNetwork(Act act) {
+    bool result = false;
+    {
+        const std::scoped_lock guard(m_lock);
+        result = act();
+    }
+    for (const std::function<void()>& step : std::exchange(t_stepsOutsideLock, {})) {
+        step();
+    }
+    return result;
+}
+
 bool NotificationsManager::takeActionOnItem(const std::string& actionXml) {
-    const std::scoped_lock guard(m_lock);
-    const std::optional<Place> place = locate(findIn(actionXml, kActionIdQuery), Spelling::Markup);
-    return place && listOf(place->view).takeActionOnItem(place->id, actionXml);
+    return actOutsideTheNetwork([&] {
+        const std::optional<Place> place = locate(findIn(actionXml, kActionIdQuery), Spelling::Markup);
+        return place && listOf(place->view).takeActionOnItem(place->id, actionXml);
+    });
 }
 
 bool NotificationsManager::takeActionOnOSTrayItem(const std::string& actionXml) {
-    const std::scoped_lock guard(m_lock);
-    const std::optional<Place> place = locate(findIn(actionXml, kActionIdQuery), Spelling::Engine);
-    return place && listOf(place->view).takeActionOnOSTrayItem(place->id, actionXml);
+    return actOutsideTheNetwork([&] {
+        const std::optional<Place> place = locate(findIn(actionXml, kActionIdQuery), Spelling::Engine);
+        return place && listOf(place->view).takeActionOnOSTrayItem(place->id, actionXml);
+    });
 }
 
 bool NotificationsManager::takeActionOnHandleAcceptRejectViaHttp(const std::string& requestXml) {
-    const std::scoped_lock guard(m_lock);
-    const std::optional<Place> place = locate(findIn(requestXml, "//id"), Spelling::Markup);
-    return place && place->view == NotificationView::UpdatesAndRequests &&
-           m_updatesAndRequests.takeActionOnHandleAcceptRejectViaHttp(place->id, requestXml);
+    return actOutsideTheNetwork([&] {
+        const std::optional<Place> place = locate(findIn(requestXml, "//id"), Spelling::Markup);
+        return place && place->view == NotificationView::UpdatesAndRequests &&
+               m_updatesAndRequests.takeActionOnHandleAcceptRejectViaHttp(place->id, requestXml);
+    });
 }
 
 bool NotificationsManager::changeNotificationState(const std::string& xml) {

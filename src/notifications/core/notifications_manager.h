@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -56,6 +57,16 @@ public:
     HeaderSummary getStringToDisplayOnHeader();
 
     // --- What the user does. Each takes the body of the view's or the tray's message.
+    //
+    // An action never waits on the network under the lock. It takes what it needs, leaves the wait to a step that
+    // runs once the lock is released (runOutsideLock), and that step records its result under the lock again, if
+    // the notification is still the one that the action saw (getNotificationToChange).
+
+    // Needs the lock. Runs `step` on this thread once the action that holds the lock has released it.
+    void runOutsideLock(std::function<void()> step);
+    // Needs the lock. `id` as the markup spells it, which is how the object gives it. Null for an unknown id; for an
+    // object whose state is to change.
+    NotificationBase* getNotificationToChange(const std::string& id);
 
     bool takeActionOnItem(const std::string& actionXml);
     bool takeActionOnOSTrayItem(const std::string& actionXml);
@@ -109,6 +120,10 @@ private:
     // Tries the `likely` spelling first. Needs the lock.
     std::optional<Place> locate(const std::optional<std::string>& id, Spelling likely) const;
     NotificationList& listOf(NotificationView view);
+
+    // Runs `act` under the lock, then the steps that it left.
+    template <typename Act>
+    bool actOutsideTheNetwork(Act act);
 
     void URRequestsThreadProc(std::stop_token stop);
 

@@ -54,18 +54,20 @@ void GalvoroInvitation::sendAnswer(InvitationAction answer) {
     const char* verb = answer == InvitationAction::Accept ? "accept" : "reject";
     HOME_LOG(Debug, "user selected to %s a request...Sending message to %s request", verb, verb);
 
-    std::string token;
-    if (!DovrelUtils::FetchAccessToken(token)) {
-        reopenInvitation(*this);
-        return;
-    }
-
-    NotificationAcceptRejectUrlDetails request = m_requests.of(answer);
-    // Logged while it is still without the token.
-    HOME_LOG(Debug, "user selected to %s a request...Sending url : %s", verb, request.url.c_str());
-    getModifiedLocString(request.url, kTokenPlaceholder, token);
-    answerThroughView(*this, request);
-    report(answer);
+    const auto addToken = [verb](NotificationAcceptRejectUrlDetails& request) {
+        std::string token;
+        if (!DovrelUtils::FetchAccessToken(token)) {
+            return false;
+        }
+        // Logged while it is still without the token.
+        HOME_LOG(Debug, "user selected to %s a request...Sending url : %s", verb, request.url.c_str());
+        getModifiedLocString(request.url, kTokenPlaceholder, token);
+        return true;
+    };
+    answerThroughView(*this, *this,
+                      {.request = m_requests.of(answer),
+                       .prepare = addToken,
+                       .report = [feedType = m_kind.feedType, answer] { report(feedType, answer); }});
 }
 
 void GalvoroInvitation::openItem() {
@@ -76,7 +78,11 @@ void GalvoroInvitation::openItem() {
 }
 
 void GalvoroInvitation::report(InvitationAction action) const {
-    reportEvent(invitationEvent(action, m_kind.feedType, "Galvoro_ReqOrInvite"));
+    report(m_kind.feedType, action);
+}
+
+void GalvoroInvitation::report(const char* feedType, InvitationAction action) {
+    reportEvent(invitationEvent(action, feedType, "Galvoro_ReqOrInvite"));
 }
 
 GalvoroInvitationCoOwnCollection::GalvoroInvitationCoOwnCollection() : GalvoroInvitation(kCoOwnCollection) {}

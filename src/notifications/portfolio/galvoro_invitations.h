@@ -22,6 +22,7 @@ private:
     bool openInviter() override { return openGalvoroPage(m_details.user.profileUrl); }
 
     void report(InvitationAction action) const;
+    static void report(const char* feedType, InvitationAction action);
 };
 
 class GalvoroInvitationCoOwnCollection final : public GalvoroInvitation {

@@ -1,7 +1,9 @@
 #include "notifications/sharing/invitation_received.h"
 
 #include "applet/log.h"
+#include "context/global_context.h"
 #include "context/view_message.h"
+#include "notifications/core/notifications_manager.h"
 #include "notifications/core/notifications_util.h"
 #include "notifications/sharing/cloud_pages.h"
 #include "strings/display_data.h"
@@ -104,22 +106,32 @@ bool InvitationReceived::readClick(const std::string& xml, TavikUtils::XMLParser
 }
 
 void InvitationReceived::sendAnswer(InvitationAction answer) {
-    answerThroughView(*this, m_requests.of(answer));
-    report(answer);
+    answerThroughView(*this, *this,
+                      {.request = m_requests.of(answer), .report = [&kind = kind(), answer] { report(kind, answer); }});
 }
 
+// The request runs once the manager's lock is free, and the view hears its outcome only if the invitation is still
+// waiting for it.
 void InvitationReceived::sendAnswerDirectly(InvitationAction answer, const std::string& body) {
+    const std::optional<std::uint64_t> ticket = beginAnswer();
+    if (!ticket) {
+        return;
+    }
     changeNotificationState(states::kInProgress);
-    const TavikUtils::HTTPConnectorResponse response =
-        NotificationsUtil::sendAcceptOrRejectCallToUIViaHttpConnector(m_notificationId, m_requests.of(answer), body);
-
-    ViewMessage outcome("processSuccessFailureResponseViaHttp");
-    outcome.data()
-        .add("id", m_notificationId)
-        .add("previousState", answer == InvitationAction::Accept ? "WAIT_ACCEPT" : "WAIT_REJECT")
-        .add("response", std::to_string(response));
-    outcome.send();
-    report(answer);
+    GlobalContext::GetInstance()->m_notificationsManager->runOutsideLock(
+        [id = m_notificationId, ticket = *ticket, request = m_requests.of(answer), body, answer, &kind = kind()] {
+            const TavikUtils::HTTPConnectorResponse response =
+                NotificationsUtil::sendAcceptOrRejectCallToUIViaHttpConnector(id, request, body);
+            recordAnswer(id, ticket, [&](const NotificationBase&) {
+                ViewMessage outcome("processSuccessFailureResponseViaHttp");
+                outcome.data()
+                    .add("id", id)
+                    .add("previousState", answer == InvitationAction::Accept ? "WAIT_ACCEPT" : "WAIT_REJECT")
+                    .add("response", std::to_string(response));
+                outcome.send();
+            });
+            report(kind, answer);
+        });
 }
 
 void InvitationReceived::openItem() {
@@ -138,7 +150,11 @@ bool InvitationReceived::openInviter() {
 }
 
 void InvitationReceived::report(InvitationAction action) const {
-    reportEvent(invitationEvent(action, kind().feedType, kind().requestType));
+    report(kind(), action);
+}
+
+void InvitationReceived::report(const InvitationKind& kind, InvitationAction action) {
+    reportEvent(invitationEvent(action, kind.feedType, kind.requestType));
 }
 
 }  // namespace RoriZazurOZ

@@ -45,6 +45,7 @@ private:
     void openItem() override;
     bool openInviter() override;
     void report(InvitationAction action) const;
+    static void report(const InvitationKind& kind, InvitationAction action);
 
     std::string _notificationRecipientRole;
 };

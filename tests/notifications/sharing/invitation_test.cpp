@@ -1,9 +1,11 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <ostream>
 #include <string>
 
 #include "notifications/sharing/sharing_test.h"
+#include "support/samples.h"
 
 namespace sharing {
 namespace {
@@ -193,6 +195,59 @@ TEST_F(SharingInvitation, SignOutAndFinalizeCutAStalledProbeOrAnswerShort) {
         accepted.get();
     }
 }
+
+// An answer whose server is silent. The public road waits for the probe, the enterprise road for the answer itself.
+struct SilentServer {
+    const char* type;
+    const char* silent;
+};
+
+void PrintTo(const SilentServer& row, std::ostream* out) {
+    *out << row.type << " " << row.silent;
+}
+
+class HeldAnswer : public SharingInvitation, public ::testing::WithParamInterface<SilentServer> {};
+
+// With the old lock, nothing below the held click would get through until its server failed.
+TEST_P(HeldAnswer, HoldsUpNoOtherNotificationSendsNoSecondRequestAndEndsWhereItBegan) {
+    constexpr auto kGuard = std::chrono::seconds(15);  // only keeps a broken module from hanging the test
+    const SilentServer row = GetParam();
+    host.web.setReply(row.silent, {.status = 503, .fault = host::Fault::StallBeforeReply});
+    openSharing();
+    show(draft("held", row.type, kInvite));
+    show(draft("other", kFolder, kInvite));
+
+    std::future<std::string> held = std::async(std::launch::async, [&] { return host.view.accept("held"); });
+    host.web.requests.waitFor(row.silent);
+    std::future<void> meanwhile = std::async(std::launch::async, [&] {
+        host.engine.publish(samples::entry("meanwhile"));
+        host.view.timeline.waitFor("meanwhile");
+        EXPECT_EQ(host.view.clickRequest("other", 2), "Success");
+        EXPECT_EQ(host.view.accept("held"), "Success");
+        EXPECT_EQ(headerText(), "1 Invite");
+    });
+    const bool bThrough = meanwhile.wait_for(kGuard) == std::future_status::ready;
+    EXPECT_TRUE(bThrough) << "the held click holds up the rest";
+    EXPECT_EQ(held.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    EXPECT_EQ(host.web.requests.count(row.silent), 1);
+
+    host.web.release();
+    EXPECT_EQ(held.get(), "Success");
+    meanwhile.get();
+    if (host.view.messages.has("processSuccessFailureResponseViaHttp")) {
+        EXPECT_EQ(host.view.messages.last("processSuccessFailureResponseViaHttp").text("response"), "503");
+        host.view.reportFailure("held", 503);
+    }
+    EXPECT_EQ(host.view.requests.last("held").state, "NEW");
+    EXPECT_EQ(headerText(), "2 Invites");
+    EXPECT_FALSE(host.view.messages.has("runHttpUrl"));
+    EXPECT_EQ(host.web.requests.count(host::WebService::kAccept), row.silent == host::WebService::kAccept ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ProbeOrAnswer, HeldAnswer,
+                         ::testing::Values(SilentServer{kLibrary, host::WebService::kProbe},
+                                           SilentServer{kEnterpriseFolder, host::WebService::kAccept}),
+                         [](const auto& row) { return std::string(row.param.type == kLibrary ? "Probe" : "Answer"); });
 
 TEST_F(SharingInvitation, AClickThatIsNoAnswerLeavesItOpen) {
     openSharing();
