@@ -1,5 +1,6 @@
 #include "context/toast_collector.h"
 
+#include <optional>
 #include <utility>
 
 #include "applet/log.h"
@@ -58,14 +59,15 @@ Toast Toast::of(const NotificationBase& notification, const std::string& id, Not
 }
 
 void ToastCollector::add(const Toast& toast) {
-    const std::scoped_lock lock(m_lock);
+    std::unique_lock lock(m_lock);
     if (!GlobalContext::GetInstance()->CanContinueThread()) {
         return;
     }
     if (toast.grouped) {
         addToGroup(toast);
-    } else {
-        addAlone(toast);
+    } else if (std::optional<TrayNotificationData> now = addAlone(toast)) {
+        lock.unlock();
+        GlobalContext::showTrayNotification(*now);
     }
 }
 
@@ -85,23 +87,24 @@ void ToastCollector::addToGroup(const Toast& toast) {
     HOME_LOG(Debug, "Updating Tray Notification count %s : %d....", wordsFor(toast).countLog, count);
 }
 
-void ToastCollector::addAlone(const Toast& toast) {
+std::optional<TrayNotificationData> ToastCollector::addAlone(const Toast& toast) {
     TrayNotificationData data = recordOf(toast);
     HOME_LOG(Debug, "Sending Tray Notification to Container for %s....", wordsFor(toast).aloneLog);
     if (toast.groupKey == subtypes::kUpdateAvailable || toast.groupKey == subtypes::kNewAppAvailable) {
         m_pendingAppTrayNotifications.try_emplace(toast.context, std::move(data));
-    } else {
-        GlobalContext::showTrayNotification(data);
+        return std::nullopt;
     }
+    return data;
 }
 
 void ToastCollector::showGroups() {
-    const std::scoped_lock lock(m_lock);
+    std::unique_lock lock(m_lock);
     std::map<std::string, GroupedTrayNotificationData> groups = std::exchange(m_groups, {});
-    if (!GlobalContext::GetInstance()->CanContinueThread()) {
-        return;
-    }
+    lock.unlock();
     for (auto& [key, group] : groups) {
+        if (!GlobalContext::GetInstance()->CanContinueThread()) {
+            return;
+        }
         if (group.count == 1) {
             HOME_LOG(Debug, "Sending Tray Notification to Container : %s....", group.data.message.c_str());
         } else {
@@ -112,7 +115,7 @@ void ToastCollector::showGroups() {
 }
 
 void ToastCollector::showAppUpdatesIfComplete(ExpectedAppCounts& expected) {
-    const std::scoped_lock lock(m_lock);
+    std::unique_lock lock(m_lock);
     const std::size_t count = m_pendingAppTrayNotifications.size();
     if (!GlobalContext::GetInstance()->CanContinueThread() || !expected.takeIfReached(count)) {
         return;
@@ -123,6 +126,7 @@ void ToastCollector::showAppUpdatesIfComplete(ExpectedAppCounts& expected) {
         data.title.clear();
     }
     m_pendingAppTrayNotifications.clear();
+    lock.unlock();
     GlobalContext::showTrayNotification(data);
 }
 

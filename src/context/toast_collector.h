@@ -7,6 +7,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "clients/tray_notification_data.h"
@@ -52,12 +53,12 @@ public:
     void forget(bool appUpdates);
 
 private:
-    // These need m_lock.
+    // These need m_lock. The second returns a toast to show at once.
     void addToGroup(const Toast& toast);
-    void addAlone(const Toast& toast);
+    std::optional<TrayNotificationData> addAlone(const Toast& toast);
 
-    // Held while a toast is shown, so that a reset waits for it; recursive, since the host may answer with a reset.
-    std::recursive_mutex m_lock;                                                // a leaf
+    // Never held while a toast is shown, since the host may answer with a reset.
+    std::mutex m_lock;                                                          // a leaf
     std::map<std::string, GroupedTrayNotificationData> m_groups;                // guarded by m_lock; by group key
     std::map<std::string, TrayNotificationData> m_pendingAppTrayNotifications;  // guarded by m_lock; by context
 };

@@ -55,8 +55,7 @@ int DovrelBLMessageProcessor::finalize(const char* /*text*/) {
         view.root().attribute("appletID", applets::kHomeView).attribute("appletVersion", applets::kVersion);
         sendSyncMessageToCore("UnloadApplet", view.compactStr());
 
-        const std::scoped_lock lifeCycle(m_lifeCycleLock);
-        resetState(true);
+        underLifeCycle([this] { resetState(true); });
     }
     if (ExternalGatewayBase::isInsideHostCall() || m_bFinished) {
         return 1;
@@ -77,10 +76,7 @@ void DovrelBLMessageProcessor::stopAtProcessExit() {
     if (m_bFinished) {
         return;
     }
-    {
-        const std::scoped_lock lifeCycle(m_lifeCycleLock);
-        resetState(true);
-    }
+    underLifeCycle([this] { resetState(true); });
     joinRetiredThreads();
 }
 

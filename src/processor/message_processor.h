@@ -6,11 +6,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "applet/process_message_manager.h"
 #include "context/panels.h"
@@ -176,10 +178,18 @@ private:
     Reply UserContextData(Body body);
     Reply UpdateCloudList(Body body);
 
-    // Keeps registration, load and reset apart, and is taken before any other lock. Its holder joins the module's
-    // threads, so they never take it; nor do the engine and action handlers.
+    // session.cpp. Runs `work` under m_lifeCycleLock. Inside a call to the host, where this thread may hold the
+    // notification manager's lock further up its stack while the holder of m_lifeCycleLock waits for that lock, it
+    // never waits: if another thread holds m_lifeCycleLock, that thread runs `work` once it has done its own.
+    void underLifeCycle(std::function<void()> work);
+    void runLeftWork();
+
+    // Keeps registration, load and reset apart, and is taken before any other lock. The engine and action handlers
+    // never take it, nor do the module's threads unless the host calls back in on one of them.
     std::recursive_mutex m_lifeCycleLock;
-    std::thread m_timeStringThread;  // guarded by m_lifeCycleLock
+    std::mutex m_leftWorkLock;                      // a leaf
+    std::vector<std::function<void()>> m_leftWork;  // guarded by m_leftWorkLock
+    std::thread m_timeStringThread;                 // guarded by m_lifeCycleLock
     TavikUtils::TavikEventsIntl m_timeStringEvent;
 
     std::atomic<bool> m_bRunning = false;       // from `initialize` to `finalize`

@@ -30,11 +30,10 @@ void DovrelBLMessageProcessor::PYX_NETWORK_ERROR_WithoutCallback(const std::stri
 }
 
 ProcessMessageOutput DovrelBLMessageProcessor::PYX_NETWORK_ERROR_RETRY(Body /*body*/) {
-    {
-        const std::scoped_lock lifeCycle(m_lifeCycleLock);
+    underLifeCycle([this] {
         m_bLoadDone = false;
         resetCurrentViewAndHeader(false);
-    }
+    });
     joinRetiredThreads();
     reloadHtml(false);
     return replies::kSuccess;

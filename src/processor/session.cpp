@@ -1,4 +1,9 @@
 // The steps that begin and end a session. session_handlers.cpp decides when they run.
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "applet/external_gateway.h"
 #include "applet/log.h"
 #include "context/applet_ids.h"
 #include "context/dovrel_utils.h"
@@ -56,6 +61,37 @@ bool DovrelBLMessageProcessor::performLoadOperations() {
     sendSyncMessageToApplet(applets::kContainerLogic, applets::kVersion, "selfUpdatedNotificationRequestToContainer",
                             "");
     return true;
+}
+
+void DovrelBLMessageProcessor::underLifeCycle(std::function<void()> work) {
+    if (!ExternalGatewayBase::isInsideHostCall()) {
+        const std::scoped_lock lifeCycle(m_lifeCycleLock);
+        work();
+    } else {
+        const std::scoped_lock lock(m_leftWorkLock);
+        m_leftWork.push_back(std::move(work));
+    }
+    runLeftWork();
+}
+
+// Whoever holds the lock when work is left runs it after its own, so none is stranded.
+void DovrelBLMessageProcessor::runLeftWork() {
+    const auto takeLeftWork = [this] {
+        const std::scoped_lock lock(m_leftWorkLock);
+        return std::exchange(m_leftWork, {});
+    };
+    for (std::vector<std::function<void()>> left = takeLeftWork(); !left.empty(); left = takeLeftWork()) {
+        std::unique_lock lifeCycle(m_lifeCycleLock, std::try_to_lock);
+        if (!lifeCycle) {
+            const std::scoped_lock lock(m_leftWorkLock);
+            m_leftWork.insert(m_leftWork.begin(), std::make_move_iterator(left.begin()),
+                              std::make_move_iterator(left.end()));
+            return;
+        }
+        for (const std::function<void()>& work : left) {
+            work();
+        }
+    }
 }
 
 bool DovrelBLMessageProcessor::resetThreadHandles() {

@@ -98,15 +98,14 @@ ProcessMessageOutput DovrelBLMessageProcessor::ShowView(Body /*body*/) {
 ProcessMessageOutput DovrelBLMessageProcessor::onDocumentReady(Body body) {
     HOME_LOG(Debug, "onDocumentReady for VeziVavov: %s", body.c_str());
     GlobalContext& context = *GlobalContext::GetInstance();
-    {
-        const std::scoped_lock lifeCycle(m_lifeCycleLock);
+    underLifeCycle([this, &context] {
         context.m_bDocumentReady = true;
         context.m_urViewState = GlobalContext::ViewState::Timeline;
         m_bUIQuit = false;
         if (context.m_bSignedIn && context.m_bTidemillLaunched) {
             performLoadOperations();
         }
-    }
+    });
     joinRetiredThreads();
 
     const PanelToOpen panel = context.m_panelToOpen.exchange(PanelToOpen::None);
@@ -131,10 +130,10 @@ ProcessMessageOutput DovrelBLMessageProcessor::OnRenderProcessTerminated(Body /*
 ProcessMessageOutput DovrelBLMessageProcessor::SignInComplete(Body /*body*/) {
     HOME_LOG(Debug, "Received signin complete event for VeziVavov...");
     GlobalContext& context = *GlobalContext::GetInstance();
-    {
-        const std::scoped_lock lifeCycle(m_lifeCycleLock);
+    // Asked before the lock, since the host may take its time.
+    underLifeCycle([this, &context, userId = askForUserId(*context.m_containerClient)] {
         const bool wasSignedIn = context.m_bSignedIn.exchange(true);
-        context.m_userSettings.setUserId(askForUserId(*context.m_containerClient));
+        context.m_userSettings.setUserId(userId);
 
         const bool loadNow = m_bLoadOnSignIn;
         if (loadNow || (context.m_bDocumentReady && context.m_bTidemillLaunched)) {
@@ -148,7 +147,7 @@ ProcessMessageOutput DovrelBLMessageProcessor::SignInComplete(Body /*body*/) {
         if (loadNow) {
             performLoadOperations();
         }
-    }
+    });
     joinRetiredThreads();
     return replies::kSuccess;
 }
@@ -162,8 +161,7 @@ ProcessMessageOutput DovrelBLMessageProcessor::SigningOut(Body /*body*/) {
 ProcessMessageOutput DovrelBLMessageProcessor::SignedOut(Body /*body*/) {
     HOME_LOG(Debug, "Received signout event for VeziVavov...");
     GlobalContext& context = *GlobalContext::GetInstance();
-    {
-        const std::scoped_lock lifeCycle(m_lifeCycleLock);
+    underLifeCycle([this, &context] {
         context.m_bSignedIn = false;
 
         // A timeline page in flight writes the cursor and the preference too. Later pages see the stop, and setting
@@ -176,7 +174,7 @@ ProcessMessageOutput DovrelBLMessageProcessor::SignedOut(Body /*body*/) {
         if (context.m_bDocumentReady) {
             m_bLoadDone = false;
         }
-    }
+    });
     joinRetiredThreads();
     return replies::kSuccess;
 }
@@ -196,10 +194,7 @@ ProcessMessageOutput DovrelBLMessageProcessor::tidemillTerminated(Body /*body*/)
 // Leaves m_bLoadDone set, so that a late "onDocumentReady" does not start the session again.
 ProcessMessageOutput DovrelBLMessageProcessor::ShuttingDown(Body /*body*/) {
     HOME_LOG(Debug, "ShuttingDown message received");
-    {
-        const std::scoped_lock lifeCycle(m_lifeCycleLock);
-        resetState(true);
-    }
+    underLifeCycle([this] { resetState(true); });
     joinRetiredThreads();
     return replies::kSuccess;
 }
