@@ -1,8 +1,33 @@
 /* The boundary between a host and the Home panel module. Plain C; a host needs no other header.
  *
  * The host calls `initialize` once, then `processMessage` any number of times and from any threads, then `finalize`.
- * The module calls the host's callbacks from the host's threads and from its own, concurrently, and possibly while it
- * holds its locks. No callback is called once `finalize` has returned, except on behalf of a later call by the host.
+ * The module calls the host's callbacks from the host's threads and from its own, concurrently. No callback is called
+ * once `finalize` has returned from a thread of the host, except on behalf of a later call by the host.
+ *
+ * Calling back in. The host may answer any call of its SendMessageFn by calling `processMessage` or `finalize` at
+ * once, on the same thread, whichever thread of the module made the call. The message is handled as it would be on a
+ * thread of the host; a sign-out, a shut-down or a sign-in there stops the module's threads without waiting for them,
+ * and they are joined once no call to the host is under way (after the handler on the host's thread, by the next
+ * session message or by `finalize`). A `finalize` made from inside a callback stops the session and returns 1, but
+ * cannot wait for the module's threads, which may be waiting for that very thread: the host calls `finalize` once more,
+ * from a thread of its own, and that call joins them. The log function must not call into the module.
+ *
+ * Locks. The module holds some of its locks while it calls the host, so a callback must not wait for another thread
+ * that may be inside the module, and is answered best at once:
+ *   - Under the lock of its notifications: the messages to the view that carry notifications (such as
+ *     "FreshTimelineNotification", "UpdateNotification", "HistoricalTimelineNotification", "UpdateAssetThumbnail",
+ *     "processSuccessFailureResponseViaHttp") and the header and badge that follow them; the requests for the user's
+ *     show-switches; the requests for pages of notifications; and what a click in the view or on a toast sends, such
+ *     as analytics events, login jumps, alerts and the Apps panel's "UserAction".
+ *   - Under the lock of the session's life-cycle, and at times that of its notifications too: every call made while it
+ *     signs in or out, loads the view's data, shuts down or retries after a network error, "UnloadApplet", "INIT" and
+ *     the profile request of a sign-in excepted. A session message that the host sends from inside any callback
+ *     never waits for this lock: if another thread holds it, that thread handles the message once it is done.
+ *   - Under the lock of its preferences: the preference service's "GetValue" and "SetValue" for the panel's own
+ *     preferences.
+ *   - Without a lock: "UnloadApplet", "INIT", toasts, "UpdateTimestamp", the polling for invitations, "runHttpUrl",
+ *     and the requests for the access token and the proxy credentials that precede the module's own HTTP requests.
+ * The module never waits on the network, sleeps or joins a thread while it holds a lock that another thread needs.
  *
  * Texts are NUL-terminated UTF-8 and, replies apart, are borrowed for the duration of the call. Flags hold 0 or 1.
  */
@@ -66,8 +91,8 @@ RORIZAZUROZ_EXPORT int initialize(const char* argumentsXml, InitializationStruct
  * valid until the calling thread's next call. */
 RORIZAZUROZ_EXPORT const char* processMessage(const MessageStruct* message, FreeBufferFn* freeReply);
 
-/* Stops the module and joins its threads, so it must not be called from inside a callback. `reason` is only logged.
- * Returns 1, or 0 on failure or for a null argument. */
+/* Stops the module and joins its threads. From inside a callback it only stops them, and a later call from a thread of
+ * the host joins them (see above). `reason` is only logged. Returns 1, or 0 on failure or for a null argument. */
 RORIZAZUROZ_EXPORT int finalize(const char* reason);
 
 #ifdef __cplusplus
