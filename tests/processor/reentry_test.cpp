@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -139,6 +140,37 @@ INSTANTIATE_TEST_SUITE_P(EachThreadAndAnswer, ReEntry, Combine(ValuesIn(kThreads
                          [](const auto& row) {
                              return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
                          });
+
+// The worker calls the host under the notification manager's lock, which the load on the other thread will need.
+TEST_F(ReEntry, ASessionMessageFromInsideACallbackLeavesItsWorkToTheLoadOnAnotherThread) {
+    host.openPanel();
+    const std::string firstFolder = downloadFolder();
+    std::atomic<bool> bLoading = false;
+    host.setHook("GetLocaleForApplet", [&](const host::Message&) -> std::optional<std::string> {
+        bLoading = true;
+        EXPECT_TRUE(support::eventually([&] { return m_bAnswered.load(); }));
+        return std::nullopt;
+    });
+    answerOnce(kThreads[0], kAnswers[0]);
+    host.view.init(/*bReloadData=*/true);
+    std::future<std::string> load = std::async(std::launch::async, [&] { return host.view.documentReady(); });
+    ASSERT_TRUE(support::eventually([&] { return bLoading.load(); }));
+    host.engine.publish(entry("fresh"));
+
+    ASSERT_EQ(load.wait_for(std::chrono::seconds(30)), std::future_status::ready)
+        << "the two threads wait for each other";
+    EXPECT_EQ(load.get(), kSuccess);
+    EXPECT_EQ(m_reply, kSuccess);
+    EXPECT_FALSE(std::filesystem::exists(firstFolder));
+    EXPECT_EQ(host.view.header(), host::Header{});
+    EXPECT_TRUE(moduleThreadsEnd());
+
+    host.removeHook("GetLocaleForApplet");
+    host.removeHook(kThreads[0].message);
+    host.openPanel();
+    host.engine.publish(entry("after"));
+    EXPECT_EQ(host.view.timeline.waitFor("after").id, "after");
+}
 
 }  // namespace
 }  // namespace processor_test
