@@ -1,5 +1,4 @@
 // The steps that begin and end a session. session_handlers.cpp decides when they run.
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -74,19 +73,22 @@ void DovrelBLMessageProcessor::underLifeCycle(std::function<void()> work) {
     runLeftWork();
 }
 
-// Whoever holds the lock when work is left runs it after its own, so none is stranded.
+// Work is left only while another thread holds the lock, and that thread looks for it once it has let go, so none is
+// stranded.
 void DovrelBLMessageProcessor::runLeftWork() {
-    const auto takeLeftWork = [this] {
+    const auto hasLeftWork = [this] {
         const std::scoped_lock lock(m_leftWorkLock);
-        return std::exchange(m_leftWork, {});
+        return !m_leftWork.empty();
     };
-    for (std::vector<std::function<void()>> left = takeLeftWork(); !left.empty(); left = takeLeftWork()) {
-        std::unique_lock lifeCycle(m_lifeCycleLock, std::try_to_lock);
+    while (hasLeftWork()) {
+        const std::unique_lock lifeCycle(m_lifeCycleLock, std::try_to_lock);
         if (!lifeCycle) {
-            const std::scoped_lock lock(m_leftWorkLock);
-            m_leftWork.insert(m_leftWork.begin(), std::make_move_iterator(left.begin()),
-                              std::make_move_iterator(left.end()));
             return;
+        }
+        std::vector<std::function<void()>> left;
+        {
+            const std::scoped_lock lock(m_leftWorkLock);
+            left.swap(m_leftWork);
         }
         for (const std::function<void()>& work : left) {
             work();
