@@ -123,7 +123,7 @@ void ToastCollector::showAppUpdatesIfComplete(ExpectedAppCounts& expected) {
     TrayNotificationData data = m_pendingAppTrayNotifications.begin()->second;
     if (count > 1) {
         data.message = localized(DisplayText::AppUpdatesAvailableMultiple, {std::to_string(count)});
-        data.title.clear();
+        data.title = localized(DisplayText::ProductName);
     }
     m_pendingAppTrayNotifications.clear();
     lock.unlock();

@@ -110,8 +110,8 @@ TEST_F(Worker, AppUpdatesWaitForTheAnnouncedNumberAndNeverReachTheView) {
     EXPECT_THAT(host.tray.toasts.all(), IsEmpty());
 
     deliver({appUpdate("u3", "Draw")});
-    ASSERT_THAT(host.tray.toasts.all(),
-                ElementsAre(FieldsAre("", "You have 2 App updates available", "updateRequestViewOSTrayAction", _)));
+    ASSERT_THAT(host.tray.toasts.all(), ElementsAre(FieldsAre("Zephyra", "You have 2 App updates available",
+                                                              "updateRequestViewOSTrayAction", _)));
     EXPECT_EQ(host.tray.toasts.last().id(), "Draw");
 
     host.appsPanel.announceUpdates(1);

@@ -35,6 +35,11 @@ std::string buttonTextOf(const std::string& mode) {
     return mode == "try" ? localized(ActionTry) : std::string();
 }
 
+// A toast names the app and what it offers, so that it never goes out blank.
+std::string toastTextOf(const std::string& mode) {
+    return localized(mode == "try" ? ActionTry : ActionInstall);
+}
+
 }  // namespace
 
 AppsNotificationNewAppAvailable::AppsNotificationNewAppAvailable() : AppOfferNotification(kNewApp) {}
@@ -52,6 +57,8 @@ bool AppsNotificationNewAppAvailable::readOffer(XmlPayload& payload) {
 
 bool AppsNotificationNewAppAvailable::generateNotificationMessageString() {
     m_messageHTML = m_productName.html();
+    m_osTrayTitle = trayName();
+    m_osTrayMessage = toastTextOf(m_mode);
     return true;
 }
 

@@ -53,6 +53,7 @@ bool AppsNotificationUpdatesAvailable::readOffer(XmlPayload& payload) {
 bool AppsNotificationUpdatesAvailable::generateNotificationMessageString() {
     m_messageHTML = m_productName.html();
     m_osTrayMessage = localized(TrayUpdateAvailable, {m_productName.raw});
+    m_osTrayTitle = localized(ProductName);
     return true;
 }
 

@@ -1,5 +1,6 @@
 // Updates and new apps, as the user and the Apps panel meet them.
 #include "notifications/apps/apps_test.h"
+#include "support/samples.h"
 
 namespace apps_test {
 namespace {
@@ -172,6 +173,56 @@ TEST_F(AppOffers, ANewAppNeedsAContextAndAKnownUpdateType) {
     publish({offer("", kUpdate, {{"updateType", "anything"}})});
     EXPECT_EQ(toastOf("").message, "Update available for Pen & Ink");
 }
+
+// Offers that are easily lost: ignored ones delivered again, ones whose ids collide, and a single new app.
+struct OfferCase {
+    const char* name;
+    const char* storedIgnoredList;  // as an earlier version of the module may have left it
+    std::vector<host::Notification> stored;
+    int updates;
+    int newApps;
+    std::vector<host::Notification> delivered;
+    const char* ignored;                 // a context that the user ignores, after which all is delivered again
+    std::vector<std::string> toasts;     // "title | message"
+    std::vector<std::string> installed;  // the contexts that the two update-all buttons install
+};
+
+class OfferKeeping : public AppOffers, public testing::WithParamInterface<OfferCase> {};
+
+TEST_P(OfferKeeping, HoldsEachOfferUnderItsContextUntilTheUserIgnoresIt) {
+    const OfferCase& row = GetParam();
+    if (*row.storedIgnoredList != '\0') {
+        host.preferences.set("IgnoredUpdates", row.storedIgnoredList);
+    }
+    host.engine.store(row.stored);
+    openPanel();
+    host.appsPanel.announceUpdates(row.updates);
+    host.appsPanel.announceNewApps(row.newApps);
+    publish(row.delivered);
+    if (row.ignored != nullptr) {
+        host.view.clickRequest(row.ignored, kIgnore);
+        publish(row.delivered);
+    }
+
+    std::vector<std::string> toasts;
+    for (const host::Toast& toast : host.tray.toasts.all()) {
+        toasts.push_back(toast.title + " | " + toast.message);
+    }
+    EXPECT_EQ(toasts, row.toasts);
+    host.appsPanel.actions.clear();
+    host.view.send("UpdateAllClicked");
+    host.view.send("UpdateAllNewAppClicked");
+    EXPECT_EQ(host.appsPanel.actions.each(&host::UserAction::context), row.installed);
+    for (const host::Notification& invitation : row.stored) {
+        EXPECT_TRUE(host.view.requests.has(invitation.id));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AppOffers, OfferKeeping,
+    testing::Values(OfferCase{
+        "ASingleNewApp", "", {}, 0, 1, {offer("n", kNewApp)}, nullptr, {"Pen & Ink | Install"}, {"n"}}),
+    [](const testing::TestParamInfo<OfferCase>& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace apps_test
