@@ -1,6 +1,7 @@
 #include "context/home_prefs.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "context/guide_steps.h"
@@ -42,9 +43,26 @@ void HomePrefsStructure::setValue(const std::string& key, const std::string& val
 }
 
 void HomePrefsStructure::setIgnoredUpdatesList(const std::string& list) {
-    const std::vector<std::string> ids = StringUtils::Split(list, ",");
-    m_ignoredUpdates = {ids.begin(), ids.end()};
+    m_ignoredUpdates.clear();
+    for (std::string& id : StringUtils::Split(list, ",")) {
+        if (!id.empty()) {
+            m_ignoredUpdates.insert(std::move(id));
+        }
+    }
     m_values[kPrefIgnoredUpdates] = list;
+}
+
+std::string HomePrefsStructure::ignoredUpdatesWith(const std::string& id) const {
+    std::string list;
+    for (const std::string& ignored : StringUtils::Split(value(kPrefIgnoredUpdates), ",")) {
+        if (!ignored.empty()) {
+            list += (list.empty() ? "" : ",") + ignored;
+        }
+    }
+    if (!id.empty()) {
+        list += (list.empty() ? "" : ",") + id;
+    }
+    return list;
 }
 
 void HomePrefsManager::initPrefManager(const ExternalGatewayBase* gateway, const PrefsManagerClientInfo& info) {
@@ -67,6 +85,11 @@ bool HomePrefsManager::checkIfUpdateIgnored(const std::string& id) const {
 std::string HomePrefsManager::getIgnoredUpdatesString() const {
     const std::scoped_lock lock(m_lock);
     return m_prefs.getIgnoredUpdatesString();
+}
+
+std::string HomePrefsManager::ignoredUpdatesWith(const std::string& id) const {
+    const std::scoped_lock lock(m_lock);
+    return m_prefs.ignoredUpdatesWith(id);
 }
 
 bool HomePrefsManager::resetPrefs() {

@@ -12,7 +12,7 @@
 namespace RoriZazurOZ {
 
 inline constexpr const char* kPrefNotificationsExist = "NotificationsExist";
-// Product ids, joined by commas.
+// Product ids, joined by commas. An empty piece, which earlier versions wrote at the front, names nothing.
 inline constexpr const char* kPrefIgnoredUpdates = "IgnoredUpdates";
 
 // The values in memory, by preference key. A plain value without a lock.
@@ -30,6 +30,8 @@ public:
     void setIgnoredUpdatesList(const std::string& list);
     std::string getIgnoredUpdatesString() const { return value(kPrefIgnoredUpdates); }
     bool checkIfUpdateIgnored(const std::string& id) const { return m_ignoredUpdates.contains(id); }
+    // The list to store once `id` is ignored too, without empty pieces.
+    std::string ignoredUpdatesWith(const std::string& id) const;
 
 private:
     std::map<std::string, std::string> m_values;
@@ -48,6 +50,7 @@ public:
     HomePrefsStructure GetDefaultPrefs() const;
     bool checkIfUpdateIgnored(const std::string& id) const;
     std::string getIgnoredUpdatesString() const;
+    std::string ignoredUpdatesWith(const std::string& id) const;
     // Back to the defaults; the service keeps its values. Always true.
     bool resetPrefs();
 

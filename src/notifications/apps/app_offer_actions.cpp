@@ -69,7 +69,7 @@ void AppOfferNotification::ignore() {
     sendUserAction(m_kind.ignoreProperty, nullptr, "user selected to ignore an update");
     GlobalContext& context = *GlobalContext::GetInstance();
     context.updateStartGuideContentStatus(kPrefIgnoredUpdates,
-                                          context.m_prefsManager->getIgnoredUpdatesString() + "," + m_updateContext);
+                                          context.m_prefsManager->ignoredUpdatesWith(m_updateContext));
     reportAction("Ignore");
 }
 

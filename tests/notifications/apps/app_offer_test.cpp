@@ -70,7 +70,7 @@ TEST_F(AppOffers, AnIgnoredOfferStaysIgnoredAtTheNextLoadAndIsNotWaitedFor) {
     EXPECT_EQ(host.view.clickRequest("c'd", kIgnore), "Success");
     EXPECT_THAT(requests(), ElementsAre("userActionIgnoreUpdate a&b ", "userActionIgnoreNewAppUpdate c'd "));
     EXPECT_FALSE(host.messages.last("UserAction").xml().has("//componentMode"));
-    EXPECT_EQ(host.preferences.get("IgnoredUpdates"), ",a&b,c'd");
+    EXPECT_EQ(host.preferences.get("IgnoredUpdates"), "a&b,c'd");
     EXPECT_THAT(reportedActions(), ElementsAre("AppsUpdatesAvailable Ignore", "AppsNewAppAvailable Ignore"));
 
     host.container.signOut();
@@ -90,7 +90,7 @@ TEST_F(AppOffers, IgnoringWhileOffersArriveLosesNoEntry) {
     std::string expected;
     for (int index = 0; index < kCount; ++index) {
         offers.push_back(offer(std::to_string(index), kUpdate));
-        expected += ',' + std::to_string(index);
+        expected += (expected.empty() ? "" : ",") + std::to_string(index);
     }
     openPanel();
     publish(offers);
@@ -220,8 +220,17 @@ TEST_P(OfferKeeping, HoldsEachOfferUnderItsContextUntilTheUserIgnoresIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     AppOffers, OfferKeeping,
-    testing::Values(OfferCase{
-        "ASingleNewApp", "", {}, 0, 1, {offer("n", kNewApp)}, nullptr, {"Pen & Ink | Install"}, {"n"}}),
+    testing::Values(OfferCase{"AnUpdateWithoutContextBesideAnOldIgnoredList",
+                              ",old,",
+                              {},
+                              1,
+                              0,
+                              {offer("", kUpdate)},
+                              nullptr,
+                              {"Zephyra | Update available for Pen & Ink"},
+                              {""}},
+                    OfferCase{
+                        "ASingleNewApp", "", {}, 0, 1, {offer("n", kNewApp)}, nullptr, {"Pen & Ink | Install"}, {"n"}}),
     [](const testing::TestParamInfo<OfferCase>& row) { return row.param.name; });
 
 }  // namespace
