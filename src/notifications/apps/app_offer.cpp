@@ -13,13 +13,20 @@ AppOfferNotification::AppOfferNotification(const AppOfferKind& kind) : m_kind(ki
     markViewed();  // an offer never highlights the header
 }
 
+// An ignored offer that is delivered again keeps its state, so that nothing installs it.
+bool AppOfferNotification::isWanted(XmlPayload& payload) {
+    std::string context;
+    payload.read("//product/updateContext", context);
+    if (!GlobalContext::GetInstance()->m_prefsManager->checkIfUpdateIgnored(context)) {
+        return true;
+    }
+    GlobalContext::GetInstance()->m_expectedAppCounts.dropOne(m_kind.countedAs);
+    HOME_LOG(Warn, "Update ignored earlier : %s", context.c_str());
+    return false;
+}
+
 bool AppOfferNotification::readDetails(XmlPayload& payload) {
     if (!takeState(payload.document()) || !readContext(payload)) {
-        return false;
-    }
-    if (isIgnored()) {
-        GlobalContext::GetInstance()->m_expectedAppCounts.dropOne(m_kind.countedAs);
-        HOME_LOG(Warn, "Update ignored earlier : %s", m_updateContext.c_str());
         return false;
     }
     if (!readOffer(payload)) {

@@ -63,6 +63,7 @@ private:
     };
 
     // app_offer.cpp
+    bool isWanted(XmlPayload& payload) final;
     bool readDetails(XmlPayload& payload) final;
     bool takeState(const NotificationDocument& document);
     bool readContext(const XmlPayload& payload);

@@ -6,8 +6,8 @@ namespace RoriZazurOZ {
 
 bool AppsNotificationBase::parseNotification(const NotificationDocument& document) {
     XmlPayload payload(document);
-    return NotificationBase::parseNotification(document) && payload.load() && readProduct(payload) &&
-           readDetails(payload) && generateNotificationXML();
+    return payload.load() && isWanted(payload) && NotificationBase::parseNotification(document) &&
+           readProduct(payload) && readDetails(payload) && generateNotificationXML();
 }
 
 bool AppsNotificationBase::readProduct(XmlPayload& payload) {

@@ -22,6 +22,8 @@ protected:
     // Sets a link apart from the sentence before it.
     static constexpr const char* kLinkSeparator = "   |   ";
 
+    // Asked before anything of the document is taken, so that a refusal leaves the notification as it was.
+    virtual bool isWanted(XmlPayload& /*payload*/) { return true; }
     // Reads what the class needs beyond the fields below. False rejects the notification.
     virtual bool readDetails(XmlPayload& payload) = 0;
 

@@ -220,7 +220,16 @@ TEST_P(OfferKeeping, HoldsEachOfferUnderItsContextUntilTheUserIgnoresIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     AppOffers, OfferKeeping,
-    testing::Values(OfferCase{"AnUpdateWithoutContextBesideAnOldIgnoredList",
+    testing::Values(OfferCase{"AnIgnoredUpdateDeliveredAgain",
+                              "",
+                              {},
+                              2,
+                              0,
+                              {offer("a", kUpdate), offer("b", kUpdate)},
+                              "a",
+                              {"Zephyra | You have 2 App updates available"},
+                              {"b"}},
+                    OfferCase{"AnUpdateWithoutContextBesideAnOldIgnoredList",
                               ",old,",
                               {},
                               1,
