@@ -27,7 +27,8 @@ bool isAppUpdate(const NotificationBase& item) {
 
 bool UpdatesAndRequestsNotificationsManager::parseNotification(NotificationDocument& document,
                                                                const NotificationKind& kind) {
-    if (kind.isAppUpdate() && !m_items.contains(document.id.value_or("")) && !adoptUpdateContext(document, kind)) {
+    // The engine's id of an app update may name another item, so it is never looked up.
+    if (kind.isAppUpdate() && !adoptUpdateContext(document, kind)) {
         return false;
     }
     const std::string id = document.id.value_or("");

@@ -174,6 +174,11 @@ TEST_F(AppOffers, ANewAppNeedsAContextAndAKnownUpdateType) {
     EXPECT_EQ(toastOf("").message, "Update available for Pen & Ink");
 }
 
+host::Notification withEngineId(host::Notification notification, const std::string& id) {
+    notification.id = id;
+    return notification;
+}
+
 // Offers that are easily lost: ignored ones delivered again, ones whose ids collide, and a single new app.
 struct OfferCase {
     const char* name;
@@ -238,6 +243,24 @@ INSTANTIATE_TEST_SUITE_P(
                               nullptr,
                               {"Zephyra | Update available for Pen & Ink"},
                               {""}},
+                    OfferCase{"AnEngineIdThatIsTheContextOfAnother",
+                              "",
+                              {},
+                              2,
+                              0,
+                              {withEngineId(offer("c2", kUpdate), "x"), withEngineId(offer("c1", kUpdate), "c2")},
+                              nullptr,
+                              {"Zephyra | You have 2 App updates available"},
+                              {"c1", "c2"}},
+                    OfferCase{"AnEngineIdThatIsAnInvitationsId",
+                              "",
+                              {samples::invitation("i")},
+                              1,
+                              0,
+                              {withEngineId(offer("u", kUpdate), "i")},
+                              nullptr,
+                              {"Zephyra | Update available for Pen & Ink"},
+                              {"u"}},
                     OfferCase{
                         "ASingleNewApp", "", {}, 0, 1, {offer("n", kNewApp)}, nullptr, {"Pen & Ink | Install"}, {"n"}}),
     [](const testing::TestParamInfo<OfferCase>& row) { return row.param.name; });
