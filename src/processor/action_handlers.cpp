@@ -18,6 +18,15 @@ void raiseContainerWindow(ProcessMessageManager& sender) {
     sender.sendAsyncMessageToApplet(applets::kContainerLogic, applets::kVersion, "ShowContainerWindow", "");
 }
 
+// A state that the view reports, on success or on failure, changes what is still open.
+bool changeStateAndRefreshHeader(const std::string& body) {
+    if (!notifications().changeNotificationState(body)) {
+        return false;
+    }
+    refreshHeaderAndBadge();
+    return true;
+}
+
 // Reports nothing for a notification that is gone, or whose kind the events have no name for.
 void reportRequestError(const std::string& id, const TavikUtils::XMLParser& failure) {
     std::string feedType;
@@ -114,23 +123,22 @@ ProcessMessageOutput DovrelBLMessageProcessor::UpdateAllNewAppClicked(Body body)
     return replies::kSuccess;
 }
 
+// The answer has settled the invitation or put it back, whether it went through or not.
 ProcessMessageOutput DovrelBLMessageProcessor::HandleAcceptRejectViaHttp(Body body) {
     HOME_LOG(Debug, "DovrelBLMessageProcessor::HandleAcceptRejectViaHttp : Message from HTML : %s", body.c_str());
-    return replies::outcome(notifications().takeActionOnHandleAcceptRejectViaHttp(body));
+    const bool handled = notifications().takeActionOnHandleAcceptRejectViaHttp(body);
+    refreshHeaderAndBadge();
+    return replies::outcome(handled);
 }
 
 ProcessMessageOutput DovrelBLMessageProcessor::ChangeNotificationState(Body body) {
-    if (!notifications().changeNotificationState(body)) {
-        return replies::kFailure;
-    }
-    refreshHeaderAndBadge();
-    return replies::kSuccess;
+    return replies::outcome(changeStateAndRefreshHeader(body));
 }
 
 ProcessMessageOutput DovrelBLMessageProcessor::ErrorAcceptReject(Body body) {
     HOME_LOG(Debug, "DovrelBLMessageProcessor::ErrorAcceptReject : Message from HTML : %s", body.c_str());
     TavikUtils::XMLParser failure;
-    if (!notifications().changeNotificationState(body) || !failure.initWithXMLString(body)) {
+    if (!changeStateAndRefreshHeader(body) || !failure.initWithXMLString(body)) {
         return replies::kFailure;
     }
 

@@ -110,7 +110,7 @@ TEST_F(Actions, AFailedAnswerIsReportedAsItsFlagsAsk) {
     };
 
     EXPECT_EQ(host.view.reportFailure("i1", 500), kSuccess);
-    EXPECT_THAT(effects(), ElementsAre("vosk.analytics.wex.sendEvent"));
+    EXPECT_THAT(effects(), ElementsAre("ShowHeaderBar", "vosk.analytics.wex.sendEvent"));
     EXPECT_FALSE(host.engine.requests.has("UpdateServerNotification"));
     auto params = host.analytics.events.last("VOSK_UC_ERRORS").params;
     params.resize(7);
@@ -121,7 +121,7 @@ TEST_F(Actions, AFailedAnswerIsReportedAsItsFlagsAsk) {
                             Pair("VOSK_CollabType", "QIX_Invites")));
 
     EXPECT_EQ(host.view.reportFailure("gone<&>", 404), kSuccess);
-    EXPECT_THAT(effects(), ElementsAre("ShowTrayNotification"));
+    EXPECT_THAT(effects(), ElementsAre("ShowHeaderBar", "ShowTrayNotification"));
     EXPECT_EQ(host.tray.toasts.last().message, "Sorry, this invitation is no longer valid.");
     EXPECT_THAT(host.engine.requests.last("UpdateServerNotification").xml.texts("notification/* | requestor-namespace"),
                 ElementsAre("gone<&>", "EXPIRED", "vosk.home.BL.notifications.State.Update"));

@@ -85,4 +85,49 @@ TEST_F(Answering, RunsAnEnterpriseRequestItself) {
     EXPECT_EQ(host.view.messages.last("processSuccessFailureResponseViaHttp").text("response"), "410");
 }
 
+// How an answer ends, after which only the other invitation may count in the header and on the badge.
+struct Outcome {
+    const char* name;
+    const char* type;
+    void (*answer)(host::View& view);
+    host::Header header;
+    host::Badge badge;
+};
+
+class AnswerOutcome : public Answering, public testing::WithParamInterface<Outcome> {};
+
+TEST_P(AnswerOutcome, LeavesHeaderAndBadgeCountingWhatIsStillOpen) {
+    const Outcome& row = GetParam();
+    openPanel();
+    invite("a", host.web.url(WebService::kAccept), row.type);
+    EXPECT_EQ(host.view.header().text, "1 Invite");
+    row.answer(host.view);
+    host.settle();
+    EXPECT_EQ(host.view.header(), row.header);
+    EXPECT_EQ(host.dock.badge(), row.badge);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answering, AnswerOutcome,
+                         testing::Values(Outcome{"AFailureThatExpiresIt",
+                                                 RoriZazurOZ::types::kFolder,
+                                                 [](host::View& view) { view.reportFailure("a", 404); },
+                                                 {},
+                                                 {}},
+                                         Outcome{"AFailureThatReopensIt",
+                                                 RoriZazurOZ::types::kFolder,
+                                                 [](host::View& view) {
+                                                     view.accept("a");
+                                                     view.reportFailure("a", 500);
+                                                 },
+                                                 {"1 Invite", false},
+                                                 {true, 1}},
+                                         Outcome{"AnAnswerThatTheModuleSentItself",
+                                                 RoriZazurOZ::types::kEnterpriseFolder,
+                                                 [](host::View& view) {
+                                                     view.answerDirectly("a", host::View::kAcceptLink);
+                                                 },
+                                                 {},
+                                                 {}}),
+                         [](const testing::TestParamInfo<Outcome>& row) { return row.param.name; });
+
 }  // namespace
