@@ -10,7 +10,6 @@
 #include "notifications/core/kinds.h"
 #include "notifications/core/notifications_manager.h"
 #include "notifications/core/notifications_util.h"
-#include "platform/clock.h"
 
 #define REPLY_LOG(level, ...) HOME_LOG(level, "Inside processIncomingHistoricalUpdateNotification. " __VA_ARGS__)
 
@@ -57,8 +56,8 @@ void HistoricalUpdatesRequestsFetcher::sendFetchRequestForTypeSubtype(const std:
         return;
     }
 
-    const std::uint64_t timestamp =
-        progress.lastTimeStamp != 0 ? progress.lastTimeStamp : static_cast<std::uint64_t>(platform::nowMs());
+    // A kind not asked for yet is asked with no bound: an invitation stamped ahead of our clock is still open.
+    const std::uint64_t timestamp = progress.lastTimeStamp;
     HOME_LOG_AS("URGetDataByTime", Trace, "type:%s, subtype:%s, timestamp:%s", type.c_str(), subType.c_str(),
                 std::to_string(timestamp).c_str());
     GlobalContext::GetInstance()->sendAsyncMessageToNE(engine::kindPageRequest(timestamp, type, subType));

@@ -366,7 +366,7 @@ bool NotificationsManager::resetNotifications(bool clearViews) {
     }
     m_historyFetcher.resetHistoricalNotifications();
     m_invitationsFetcher.resetHistoricalURNotifications();
-    m_onLoadFetcher.resetOnLoadTimelineNotifications(m_timeline.newestTimeStamp());
+    m_onLoadFetcher.resetOnLoadTimelineNotifications();
     *gone = m_timeline.resetNotificationsTimeline();
     std::ranges::move(m_updatesAndRequests.resetURNotifications(), std::back_inserter(*gone));
     retired.addAfterJoins([this, gone] {

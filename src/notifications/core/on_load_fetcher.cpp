@@ -1,13 +1,10 @@
 #include "notifications/core/on_load_fetcher.h"
 
-#include <algorithm>
-
 #include "applet/log.h"
 #include "context/global_context.h"
 #include "context/view_message.h"
 #include "notifications/core/engine_protocol.h"
 #include "notifications/core/notifications_manager.h"
-#include "platform/clock.h"
 
 #define REPLY_LOG(level, ...) \
     HOME_LOG(level, "OnLoadTimelineNotificationsFetcher::processIncomingTimelineNotificationsDataOnLoad" __VA_ARGS__)
@@ -24,21 +21,16 @@ void tellViewThereIsNoMore() {
 }  // namespace
 
 OnLoadTimelineNotificationsFetcher::OnLoadTimelineNotificationsFetcher(NotificationsManager& manager)
-    : TimelinePager(manager, kTimeBudget) {
-    setLastTimeStamp(static_cast<std::uint64_t>(platform::nowMs()));
-}
+    : TimelinePager(manager, kTimeBudget) {}
 
 void OnLoadTimelineNotificationsFetcher::beginTimelineNotificationsFetching() {
     restart();
     sendOnLoadTimelineNotificationsDataRequest();
 }
 
-void OnLoadTimelineNotificationsFetcher::resetOnLoadTimelineNotifications(std::int64_t newestHeld) {
+void OnLoadTimelineNotificationsFetcher::resetOnLoadTimelineNotifications() {
     restart();
-    if (getLastTimeStamp() != 0) {
-        const auto top = static_cast<std::uint64_t>(std::max(platform::nowMs(), newestHeld));
-        setLastTimeStamp(std::max(getLastTimeStamp(), top));
-    }
+    setLastTimeStamp(0);
 }
 
 bool OnLoadTimelineNotificationsFetcher::processIncomingTimelineNotificationsDataOnLoad(const std::string& text) {

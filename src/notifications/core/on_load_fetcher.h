@@ -1,6 +1,7 @@
 // Fills the timeline when the panel loads, and sends each page to the view as it arrives.
 //
-// Its cursor is the timeline's: it outlives a load, and scrolling continues from it and writes it back.
+// Its cursor is the timeline's: it outlives a load, and scrolling continues from it and writes it back. It begins with
+// no bound, and only what has been read of the engine's timeline ever bounds it.
 // Used under the notification manager's lock.
 #pragma once
 
@@ -21,9 +22,9 @@ public:
     bool processIncomingTimelineNotificationsDataOnLoad(const std::string& text);
     std::size_t getNumberOfLoadTimeTimelineNotifications() const { return m_loadedNotifications.size(); }
 
-    // The timeline is about to be emptied, so the next load must start from the top again: from now, or from
-    // `newestHeld` if the server's clock has put that later. A cursor of 0 already does.
-    void resetOnLoadTimelineNotifications(std::int64_t newestHeld);
+    // The timeline is about to be emptied, so the next load starts from the top again, with no bound: neither our
+    // clock nor the server's decides what the newest entry is.
+    void resetOnLoadTimelineNotifications();
 
 private:
     bool admit(const std::string& id) override;

@@ -58,14 +58,6 @@ bool TimelineNotificationsManager::updateTimeStringOfAllTimelineNotifications(Vi
     return any;
 }
 
-std::int64_t TimelineNotificationsManager::newestTimeStamp() const {
-    std::int64_t newest = 0;
-    for (const auto& [timestamp, item] : m_byTime) {
-        newest = std::max(newest, StringUtils::NativeStringToLong(timestamp));
-    }
-    return newest;
-}
-
 std::vector<std::unique_ptr<NotificationBase>> TimelineNotificationsManager::resetNotificationsTimeline() {
     m_byTime.clear();
     return doFinalize();

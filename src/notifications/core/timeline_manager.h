@@ -21,9 +21,6 @@ public:
     // Adds the entries whose time text has changed to `message`. False if none has.
     bool updateTimeStringOfAllTimelineNotifications(ViewMessage& message);
 
-    // 0 when the timeline is empty.
-    std::int64_t newestTimeStamp() const;
-
     // Takes every notification out; see doFinalize.
     std::vector<std::unique_ptr<NotificationBase>> resetNotificationsTimeline();
 

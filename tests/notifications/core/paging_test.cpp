@@ -237,4 +237,48 @@ TEST_F(PagingAgainstTheClock, AScrollSettlesForWhatItHasAfter45Seconds) {
     EXPECT_EQ(host.view.timeline.count(), 19);  // the page began with the tenth entry
 }
 
+// What the user is shown of the engine's timeline, whoever signed in before and whatever it holds.
+class Reach : public Paging {
+public:
+    using Paging::host;
+    using Paging::openPanel;
+    using Paging::scroll;
+    using Paging::shown;
+    using Paging::start;
+
+    // Signs in and has the view load, without waiting for the engine.
+    void signInAndLoad() {
+        host.container.signIn();
+        host.view.documentReady();
+    }
+};
+
+struct ReachCase {
+    const char* name;
+    void (*play)(Reach& test);
+    std::vector<std::string> shown;  // each once
+};
+
+class Reaching : public Reach, public testing::WithParamInterface<ReachCase> {};
+
+TEST_P(Reaching, ShowsAllThatTheEngineHoldsForTheUserOnce) {
+    GetParam().play(*this);
+    host.settle();
+    EXPECT_THAT(shown(), UnorderedElementsAreArray(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paging, Reaching,
+                         testing::Values(ReachCase{"TheFirstLoadTakesWhatWasStampedSinceStartAndAheadOfTheClock",
+                                                   [](Reach& test) {
+                                                       test.start();
+                                                       test.host.engine.store(
+                                                           {entry("since-start", host::ago(0ms) + 1),
+                                                            entry("ahead", host::ago(-10min)),
+                                                            invitation("invited-ahead", host::ago(-10min))});
+                                                       test.openPanel();
+                                                       EXPECT_TRUE(test.host.view.requests.has("invited-ahead"));
+                                                   },
+                                                   {"since-start", "ahead"}}),
+                         [](const testing::TestParamInfo<ReachCase>& row) { return row.param.name; });
+
 }  // namespace
