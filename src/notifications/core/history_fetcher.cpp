@@ -104,6 +104,9 @@ void HistoricalNotificationsFetcher::logSkipped(Skip reason, const char* id, std
         case Skip::AlreadyHeld:
             REPLY_LOG("Notification with same id (%s) exist. Ignoring", id);
             break;
+        case Skip::NotShown:
+            REPLY_LOG("Notification (%s) can not be shown. Ignoring", id);
+            break;
     }
 }
 

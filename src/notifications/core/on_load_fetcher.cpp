@@ -105,15 +105,10 @@ void OnLoadTimelineNotificationsFetcher::sendNotificationsToUI() {
     GlobalContext::GetInstance()->triggerWorkerThread();
 }
 
-bool OnLoadTimelineNotificationsFetcher::admit(const std::string& id) {
-    if (!m_manager.getIfNotificationToBeShownOnUI(id)) {
-        REPLY_LOG(Debug, " notification can not be shown on UI Ignoring : Id : %s", id.c_str());
-        return false;
-    }
+void OnLoadTimelineNotificationsFetcher::beforeAdmitting() {
     if (m_loadedIds.empty()) {
         GlobalContext::GetInstance()->updateStartGuideContentStatus("NotificationsExist", "1");
     }
-    return true;
 }
 
 void OnLoadTimelineNotificationsFetcher::logSkipped(Skip reason, const char* id, std::size_t index) const {
@@ -139,6 +134,9 @@ void OnLoadTimelineNotificationsFetcher::logSkipped(Skip reason, const char* id,
             break;
         case Skip::AlreadyHeld:
             REPLY_LOG(Debug, " : Second level check... Notification id already exist. Ignoring : Id : %s", id);
+            break;
+        case Skip::NotShown:
+            REPLY_LOG(Debug, " notification can not be shown on UI Ignoring : Id : %s", id);
             break;
     }
 }

@@ -27,7 +27,7 @@ public:
     void resetOnLoadTimelineNotifications();
 
 private:
-    bool admit(const std::string& id) override;
+    void beforeAdmitting() override;
     void logSkipped(Skip reason, const char* id, std::size_t index) const override;
     void logBatchComplete() const override;
 

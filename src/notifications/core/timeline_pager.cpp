@@ -65,13 +65,23 @@ void TimelinePager::readEntry(NotificationDocument& entry, std::size_t index) {
     const std::string id = entry.id.value_or("");
     if (const std::optional<Skip> reason = reasonToSkip(entry)) {
         logSkipped(*reason, id.c_str(), index);
-    } else if (m_manager.parseNotification(entry) && admit(id)) {
+    } else if (!m_manager.parseNotification(entry)) {
+        return;
+    } else if (!willBeShown(id)) {
+        logSkipped(Skip::NotShown, id.c_str(), index);
+    } else {
+        beforeAdmitting();
         const auto timestamp = static_cast<std::uint64_t>(
             std::max<std::int64_t>(StringUtils::NativeStringToLong(entry.timestamp.value_or("")), 0));
         m_loadedIds.insert(id);
         m_loadedNotifications.add(timestamp, id);
         moveCursorBackTo(timestamp);
     }
+}
+
+bool TimelinePager::willBeShown(const std::string& id) const {
+    const NotificationBase* item = m_manager.getNotificationObject(id);
+    return item != nullptr && NotificationsUtil::getIfNotificationToBeShownOnUI(*item);
 }
 
 std::optional<TimelinePager::Skip> TimelinePager::reasonToSkip(const NotificationDocument& entry) const {

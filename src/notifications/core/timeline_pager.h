@@ -1,4 +1,6 @@
 // Pages backwards through the engine's timeline until ten new entries are admitted, time is up or nothing is left.
+// Only an entry that the view will show is admitted: one that the user's show-switches or its own content keep out
+// is filed but does not count, so that older entries take its place.
 //
 // The engine's bound is inclusive, so a page begins with entries that are already held, and entries that share a
 // millisecond are never split off and lost. Two rules get the paging past such a run: a full page makes the next one
@@ -34,7 +36,7 @@ public:
 
 protected:
     enum class Outcome { AskAgain, Done, NothingLeft };
-    enum class Skip { NoId, NoType, NoSubType, NoTimestamp, OtherList, AlreadyAdmitted, AlreadyHeld };
+    enum class Skip { NoId, NoType, NoSubType, NoTimestamp, OtherList, AlreadyAdmitted, AlreadyHeld, NotShown };
 
     TimelinePager(NotificationsManager& manager, std::chrono::milliseconds timeBudget);
 
@@ -44,8 +46,8 @@ protected:
     // Files the new entries of a page, which must not be empty, and moves the cursor past what it has read.
     Outcome readPage(std::vector<NotificationDocument>& page);
 
-    // Whether an entry that has just been filed counts towards the ten.
-    virtual bool admit(const std::string& /*id*/) { return true; }
+    // Runs before an entry that the view will show is counted towards the ten.
+    virtual void beforeAdmitting() {}
     // The two fetchers word their log lines differently.
     virtual void logSkipped(Skip reason, const char* id, std::size_t index) const = 0;
     virtual void logBatchComplete() const = 0;
@@ -56,6 +58,8 @@ protected:
 
 private:
     void readEntry(NotificationDocument& entry, std::size_t index);
+    // Needs the entry to have been filed.
+    bool willBeShown(const std::string& id) const;
     std::optional<Skip> reasonToSkip(const NotificationDocument& entry) const;
     void moveCursorBackTo(std::uint64_t timestamp);
     Outcome prepareNextPage(const std::vector<NotificationDocument>& page);

@@ -267,18 +267,48 @@ TEST_P(Reaching, ShowsAllThatTheEngineHoldsForTheUserOnce) {
     EXPECT_THAT(shown(), UnorderedElementsAreArray(GetParam().shown));
 }
 
-INSTANTIATE_TEST_SUITE_P(Paging, Reaching,
-                         testing::Values(ReachCase{"TheFirstLoadTakesWhatWasStampedSinceStartAndAheadOfTheClock",
-                                                   [](Reach& test) {
-                                                       test.start();
-                                                       test.host.engine.store(
-                                                           {entry("since-start", host::ago(0ms) + 1),
-                                                            entry("ahead", host::ago(-10min)),
-                                                            invitation("invited-ahead", host::ago(-10min))});
-                                                       test.openPanel();
-                                                       EXPECT_TRUE(test.host.view.requests.has("invited-ahead"));
-                                                   },
-                                                   {"since-start", "ahead"}}),
-                         [](const testing::TestParamInfo<ReachCase>& row) { return row.param.name; });
+std::vector<std::string> displayableIds() {
+    std::vector<std::string> ids;
+    for (int i = 0; i < 25; ++i) {
+        ids.push_back("shown" + std::to_string(i));
+    }
+    return ids;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paging, Reaching,
+    testing::Values(ReachCase{"TheFirstLoadTakesWhatWasStampedSinceStartAndAheadOfTheClock",
+                              [](Reach& test) {
+                                  test.start();
+                                  test.host.engine.store({entry("since-start", host::ago(0ms) + 1),
+                                                          entry("ahead", host::ago(-10min)),
+                                                          invitation("invited-ahead", host::ago(-10min))});
+                                  test.openPanel();
+                                  EXPECT_TRUE(test.host.view.requests.has("invited-ahead"));
+                              },
+                              {"since-start", "ahead"}},
+                    ReachCase{"EntriesThatTheViewCannotShowDoNotCount",
+                              [](Reach& test) {
+                                  std::vector<Notification> stored;
+                                  for (int i = 0; i < 20; ++i) {
+                                      const std::int64_t stamp = host::ago(1h) - i;
+                                      Notification empty = entry("empty" + std::to_string(i), stamp);
+                                      empty.payload = R"({"timeline": {"avatar": "a.png"}})";
+                                      stored.push_back(i % 2 == 0 ? empty : follower("off" + std::to_string(i), stamp));
+                                  }
+                                  for (int i = 0; i < 25; ++i) {
+                                      stored.push_back(entry("shown" + std::to_string(i), host::ago(2h) - i));
+                                  }
+                                  test.host.preferences.setShowSwitch("galvoro.general.showTimelineNotifications",
+                                                                      false);
+                                  test.host.engine.store(stored);
+                                  test.openPanel();
+                                  EXPECT_EQ(test.shown().size(), 10);
+                                  EXPECT_EQ(test.scroll(), 10);
+                                  EXPECT_EQ(test.scroll(), 5);
+                                  EXPECT_EQ(test.scroll(), 0);
+                              },
+                              displayableIds()}),
+    [](const testing::TestParamInfo<ReachCase>& row) { return row.param.name; });
 
 }  // namespace
