@@ -90,7 +90,7 @@ void GlobalContext::requestStop() {
     m_bSessionQuitting = true;
     m_bStopLoadingInitialNotifications = true;
     syncStopToken();
-    m_notificationsManager->requestPollingStop();
+    m_notificationsManager->endSession();
     m_worker->wake();
 }
 

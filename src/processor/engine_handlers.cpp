@@ -11,14 +11,17 @@
 namespace RoriZazurOZ {
 namespace {
 
-// The worker files each notification by its kind, so it does not matter which message brought it.
-const char* queueForWorker(const std::string& document) {
+// The worker files each notification by its kind, so it does not matter which message brought it. An answer to an
+// earlier session is dropped; one that is taken is queued in the same step, before a reset can empty the queue.
+const char* queueForWorker(const char* channel, const std::string& document) {
     TavikUtils::XMLParser parser;
-    if (!parser.initWithXMLString(document) || !parser.nodeExistsXQuery("/notifications/notification")) {
-        return replies::kFailure;
-    }
-    GlobalContext::GetInstance()->queueNotifications(document);
-    return replies::kSuccess;
+    const bool hasData = parser.initWithXMLString(document) && parser.nodeExistsXQuery("/notifications/notification");
+    notifications().takeReply(channel, [&] {
+        if (hasData) {
+            GlobalContext::GetInstance()->queueNotifications(document);
+        }
+    });
+    return hasData ? replies::kSuccess : replies::kFailure;
 }
 
 }  // namespace
@@ -37,12 +40,12 @@ ProcessMessageOutput DovrelBLMessageProcessor::NotificationUpdatesRequests(Body 
 
 ProcessMessageOutput DovrelBLMessageProcessor::NotificationTimelineData(Body body) {
     HOME_LOG(Debug, "Received notification for timeline notification data....%s", body.c_str());
-    return queueForWorker(body);
+    return queueForWorker(channels::kTimelineData, body);
 }
 
 ProcessMessageOutput DovrelBLMessageProcessor::NotificationUpdatesData(Body body) {
     HOME_LOG(Debug, "Received notification for updates and requests notification data....%s", body.c_str());
-    return queueForWorker(body);
+    return queueForWorker(channels::kUpdatesData, body);
 }
 
 ProcessMessageOutput DovrelBLMessageProcessor::NotificationGroupLoadTimeline(Body body) {

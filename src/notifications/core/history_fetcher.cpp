@@ -65,7 +65,7 @@ void HistoricalNotificationsFetcher::processIncomingHistoricalTimelineNotificati
 void HistoricalNotificationsFetcher::sendHistoricalTimelineNotificationsDataRequest() const {
     const std::string request = pageRequest(channels::kLoadHistory);
     HOME_LOG(Debug, "Sending request for historical notifications : %s", request.c_str());
-    GlobalContext::GetInstance()->sendAsyncMessageToNE(request);
+    m_manager.askEngine(channels::kLoadHistory, request);
 }
 
 void HistoricalNotificationsFetcher::sendHistoricalNotificationsToUI() {

@@ -60,7 +60,7 @@ void HistoricalUpdatesRequestsFetcher::sendFetchRequestForTypeSubtype(const std:
     const std::uint64_t timestamp = progress.lastTimeStamp;
     HOME_LOG_AS("URGetDataByTime", Trace, "type:%s, subtype:%s, timestamp:%s", type.c_str(), subType.c_str(),
                 std::to_string(timestamp).c_str());
-    GlobalContext::GetInstance()->sendAsyncMessageToNE(engine::kindPageRequest(timestamp, type, subType));
+    m_manager.askEngine(channels::kLoadUpdatesRequests, engine::kindPageRequest(timestamp, type, subType));
 }
 
 bool HistoricalUpdatesRequestsFetcher::processIncomingHistoricalUpdateNotification(const std::string& text) {

@@ -31,11 +31,12 @@ std::optional<std::string> findIn(const std::string& xml, const std::string& que
     return parser.initWithXMLString(xml) ? parser.find(query) : std::nullopt;
 }
 
-void requestSignalledData(const std::string& signal, NotificationView list, const char* channel, const char* listName) {
+void requestSignalledData(NotificationsManager& manager, const std::string& signal, NotificationView list,
+                          const char* channel, const char* listName) {
     const std::vector<std::string> ids = engine::signalledIds(signal, list);
     if (!ids.empty()) {
         HOME_LOG(Debug, "Sending request for %s notifications to NE", listName);
-        GlobalContext::GetInstance()->sendAsyncMessageToNE(engine::dataByIdRequest(ids, channel));
+        manager.askEngine(channel, engine::dataByIdRequest(ids, channel));
     }
 }
 
@@ -282,11 +283,29 @@ bool NotificationsManager::getAllLoadTimeUpdates(std::string& /*markup*/) {
 // --- From and to the engine.
 
 void NotificationsManager::parseTimelineNotificationForSendingRequestForData(const std::string& signal) {
-    requestSignalledData(signal, NotificationView::Timeline, channels::kTimelineData, "timeline");
+    requestSignalledData(*this, signal, NotificationView::Timeline, channels::kTimelineData, "timeline");
 }
 
 void NotificationsManager::parseURNotificationForSendingRequestForData(const std::string& signal) {
-    requestSignalledData(signal, NotificationView::UpdatesAndRequests, channels::kUpdatesData, "updates");
+    requestSignalledData(*this, signal, NotificationView::UpdatesAndRequests, channels::kUpdatesData, "updates");
+}
+
+// A module thread that was asked to end, such as the polling thread of a session that has been reset, asks nothing
+// more: its answer would be counted for the next session.
+void NotificationsManager::askEngine(const char* channel, const std::string& request) {
+    if (!TavikUtils::threadStopRequested() && m_replies.expect(channel)) {
+        GlobalContext::GetInstance()->sendAsyncMessageToNE(request);
+    } else {
+        HOME_LOG(Debug, "NotificationsManager::askEngine : No session. Not sending : %s", request.c_str());
+    }
+}
+
+bool NotificationsManager::takeReply(const char* channel, const std::function<void()>& take) {
+    if (m_replies.accept(channel, take)) {
+        return true;
+    }
+    HOME_LOG(Debug, "NotificationsManager::takeReply : Dropping an answer to an earlier session on %s", channel);
+    return false;
 }
 
 bool NotificationsManager::LoadNotificationsOnLoad() {
@@ -300,20 +319,25 @@ bool NotificationsManager::startFetchingHistoricalNotifications() {
     return m_historyFetcher.beginHistoricalTimelineNotificationsFetching();
 }
 
+// Each answer is taken under the lock, so that the request that it may lead to is counted before a reset can end the
+// session.
 bool NotificationsManager::processIncomingTimelineNotificationsDataOnLoad(const std::string& reply) {
     const std::scoped_lock guard(m_lock);
-    return m_onLoadFetcher.processIncomingTimelineNotificationsDataOnLoad(reply);
+    return !takeReply(channels::kLoadTimeline) || m_onLoadFetcher.processIncomingTimelineNotificationsDataOnLoad(reply);
 }
 
 bool NotificationsManager::processIncomingHistoricalTimelineNotificationsDataOnLoad(const std::string& reply) {
     const std::scoped_lock guard(m_lock);
-    m_historyFetcher.processIncomingHistoricalTimelineNotificationsDataOnLoad(reply);
+    if (takeReply(channels::kLoadHistory)) {
+        m_historyFetcher.processIncomingHistoricalTimelineNotificationsDataOnLoad(reply);
+    }
     return true;
 }
 
 bool NotificationsManager::processIncomingHistoricalUpdateNotification(const std::string& reply) {
     const std::scoped_lock guard(m_lock);
-    return m_invitationsFetcher.processIncomingHistoricalUpdateNotification(reply);
+    return !takeReply(channels::kLoadUpdatesRequests) ||
+           m_invitationsFetcher.processIncomingHistoricalUpdateNotification(reply);
 }
 
 void NotificationsManager::setTimelineCursor(std::uint64_t timestamp) {
@@ -353,6 +377,11 @@ void NotificationsManager::requestPollingStop() {
     m_pollingEvent.SetEvntIntl();
 }
 
+void NotificationsManager::endSession() {
+    requestPollingStop();
+    m_replies.endSession();
+}
+
 bool NotificationsManager::resetNotifications(bool clearViews) {
     RetiredThreads& retired = GlobalContext::GetInstance()->m_retiredThreads;
     requestPollingStop();
@@ -373,6 +402,7 @@ bool NotificationsManager::resetNotifications(bool clearViews) {
         const std::scoped_lock later(m_lock);
         gone->clear();
     });
+    m_replies.beginSession();
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include "notifications/core/notification_base.h"
 #include "notifications/core/notification_document.h"
 #include "notifications/core/on_load_fetcher.h"
+#include "notifications/core/reply_ledger.h"
 #include "notifications/core/timeline_manager.h"
 #include "notifications/core/updates_requests_manager.h"
 #include "notifications/core/vocabulary.h"
@@ -88,6 +89,10 @@ public:
 
     // --- From and to the engine.
 
+    // Sends a request whose answer comes on `channel`, unless it falls between two sessions.
+    void askEngine(const char* channel, const std::string& request);
+    // Runs `take` for an answer on `channel`, unless it answers a request of an earlier session. See ReplyLedger.
+    bool takeReply(const char* channel, const std::function<void()>& take = {});
     void parseTimelineNotificationForSendingRequestForData(const std::string& signal);
     void parseURNotificationForSendingRequestForData(const std::string& signal);
     bool LoadNotificationsOnLoad();
@@ -105,8 +110,12 @@ public:
     bool startFetchingUpdatesAndRequestsNotifications();
     // Wakes that thread, so that it sees the session's stop.
     void requestPollingStop();
+    // Ends the conversation with the engine as well: what is still unanswered belongs to nobody, and nothing is asked
+    // until the reset below.
+    void endSession();
     // Hands it over to be joined later, resets the fetchers and empties both lists. `clearViews` also empties the id
-    // map. The notifications die once the threads that may use them have been joined, under the lock.
+    // map. The notifications die once the threads that may use them have been joined, under the lock. Requests may go
+    // out again afterwards.
     bool resetNotifications(bool clearViews);
 
 private:
@@ -137,6 +146,7 @@ private:
     HistoricalNotificationsFetcher m_historyFetcher{*this, m_onLoadFetcher};
 
     HistoricalUpdatesRequestsFetcher m_invitationsFetcher{*this};
+    ReplyLedger m_replies;
     TavikUtils::TavikEventsIntl m_pollingEvent;
     std::thread m_pollingThread;  // guarded by the processor's life-cycle mutex
 };

@@ -90,7 +90,7 @@ void OnLoadTimelineNotificationsFetcher::sendOnLoadTimelineNotificationsDataRequ
              "OnLoadTimelineNotificationsFetcher::sendOnLoadTimelineNotificationsDataRequest : Sending request for on "
              "load timeline notifications data : %s",
              request.c_str());
-    GlobalContext::GetInstance()->sendAsyncMessageToNE(request);
+    m_manager.askEngine(channels::kLoadTimeline, request);
 }
 
 void OnLoadTimelineNotificationsFetcher::sendNotificationsToUI() {

@@ -277,38 +277,55 @@ std::vector<std::string> displayableIds() {
 
 INSTANTIATE_TEST_SUITE_P(
     Paging, Reaching,
-    testing::Values(ReachCase{"TheFirstLoadTakesWhatWasStampedSinceStartAndAheadOfTheClock",
-                              [](Reach& test) {
-                                  test.start();
-                                  test.host.engine.store({entry("since-start", host::ago(0ms) + 1),
-                                                          entry("ahead", host::ago(-10min)),
-                                                          invitation("invited-ahead", host::ago(-10min))});
-                                  test.openPanel();
-                                  EXPECT_TRUE(test.host.view.requests.has("invited-ahead"));
-                              },
-                              {"since-start", "ahead"}},
-                    ReachCase{"EntriesThatTheViewCannotShowDoNotCount",
-                              [](Reach& test) {
-                                  std::vector<Notification> stored;
-                                  for (int i = 0; i < 20; ++i) {
-                                      const std::int64_t stamp = host::ago(1h) - i;
-                                      Notification empty = entry("empty" + std::to_string(i), stamp);
-                                      empty.payload = R"({"timeline": {"avatar": "a.png"}})";
-                                      stored.push_back(i % 2 == 0 ? empty : follower("off" + std::to_string(i), stamp));
-                                  }
-                                  for (int i = 0; i < 25; ++i) {
-                                      stored.push_back(entry("shown" + std::to_string(i), host::ago(2h) - i));
-                                  }
-                                  test.host.preferences.setShowSwitch("galvoro.general.showTimelineNotifications",
-                                                                      false);
-                                  test.host.engine.store(stored);
-                                  test.openPanel();
-                                  EXPECT_EQ(test.shown().size(), 10);
-                                  EXPECT_EQ(test.scroll(), 10);
-                                  EXPECT_EQ(test.scroll(), 5);
-                                  EXPECT_EQ(test.scroll(), 0);
-                              },
-                              displayableIds()}),
+    testing::Values(
+        ReachCase{"TheFirstLoadTakesWhatWasStampedSinceStartAndAheadOfTheClock",
+                  [](Reach& test) {
+                      test.start();
+                      test.host.engine.store({entry("since-start", host::ago(0ms) + 1),
+                                              entry("ahead", host::ago(-10min)),
+                                              invitation("invited-ahead", host::ago(-10min))});
+                      test.openPanel();
+                      EXPECT_TRUE(test.host.view.requests.has("invited-ahead"));
+                  },
+                  {"since-start", "ahead"}},
+        ReachCase{"AReplyForTheLastUserIsDroppedWheneverItComes",
+                  [](Reach& test) {
+                      host::Engine& engine = test.host.engine;
+                      test.start();
+                      engine.store({entry("first-paged", host::ago(2h)), entry("first-signalled", host::ago(1h))});
+                      engine.hold();
+                      test.signInAndLoad();
+                      engine.deliverRaw(host::signalDocument({entry("first-signalled")}),
+                                        host::channel::kTimelineSignal);
+                      test.host.container.signOut();
+                      engine.clear();
+                      engine.store(entry("second", host::ago(3h)));
+                      test.signInAndLoad();
+                      engine.release();
+                      engine.waitUntilIdle();
+                  },
+                  {"second"}},
+        ReachCase{"EntriesThatTheViewCannotShowDoNotCount",
+                  [](Reach& test) {
+                      std::vector<Notification> stored;
+                      for (int i = 0; i < 20; ++i) {
+                          const std::int64_t stamp = host::ago(1h) - i;
+                          Notification empty = entry("empty" + std::to_string(i), stamp);
+                          empty.payload = R"({"timeline": {"avatar": "a.png"}})";
+                          stored.push_back(i % 2 == 0 ? empty : follower("off" + std::to_string(i), stamp));
+                      }
+                      for (int i = 0; i < 25; ++i) {
+                          stored.push_back(entry("shown" + std::to_string(i), host::ago(2h) - i));
+                      }
+                      test.host.preferences.setShowSwitch("galvoro.general.showTimelineNotifications", false);
+                      test.host.engine.store(stored);
+                      test.openPanel();
+                      EXPECT_EQ(test.shown().size(), 10);
+                      EXPECT_EQ(test.scroll(), 10);
+                      EXPECT_EQ(test.scroll(), 5);
+                      EXPECT_EQ(test.scroll(), 0);
+                  },
+                  displayableIds()}),
     [](const testing::TestParamInfo<ReachCase>& row) { return row.param.name; });
 
 }  // namespace

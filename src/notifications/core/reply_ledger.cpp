@@ -1,0 +1,45 @@
+#include "notifications/core/reply_ledger.h"
+
+namespace RoriZazurOZ {
+
+bool ReplyLedger::expect(const std::string& channel) {
+    const std::scoped_lock lock(m_lock);
+    if (m_bBetweenSessions) {
+        return false;
+    }
+    ++m_channels[channel].outstanding;
+    return true;
+}
+
+bool ReplyLedger::accept(const std::string& channel, const std::function<void()>& take) {
+    const std::scoped_lock lock(m_lock);
+    Counts& counts = m_channels[channel];
+    if (counts.owedToEarlier > 0) {
+        --counts.owedToEarlier;
+        return false;
+    }
+    // An answer that nobody asked for, such as one that a host sends by itself, is taken and owes nothing.
+    if (counts.outstanding > 0) {
+        --counts.outstanding;
+    }
+    if (take) {
+        take();
+    }
+    return true;
+}
+
+void ReplyLedger::endSession() {
+    const std::scoped_lock lock(m_lock);
+    for (auto& [channel, counts] : m_channels) {
+        counts.owedToEarlier += counts.outstanding;
+        counts.outstanding = 0;
+    }
+    m_bBetweenSessions = true;
+}
+
+void ReplyLedger::beginSession() {
+    const std::scoped_lock lock(m_lock);
+    m_bBetweenSessions = false;
+}
+
+}  // namespace RoriZazurOZ
