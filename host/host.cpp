@@ -55,6 +55,11 @@ void Host::exportSettings() const {
     }
 }
 
+void Host::serveHttps(const std::string& trustFile) {
+    web.serveHttps(trustFile);
+    setenv("SSL_CERT_FILE", trustFile.c_str(), 1);
+}
+
 void Host::start(const EntryPoints& module, const StartOptions& options) {
     link.connect(module.processMessage);
     InitializationStructure callbacks{.sendMessageFn = onMessage, .logMessageFn = onLog};

@@ -17,6 +17,7 @@ Message Message::from(const MessageStruct& message) {
         .sourceInstanceId = message.sourceInstanceID,
         .isAsync = message.isAsync != 0,
         .mainThread = message.mainThread != 0,
+        .enableLog = message.enableLog != 0,
     };
 }
 

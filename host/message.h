@@ -39,6 +39,7 @@ struct Message {
     std::string sourceInstanceId;
     bool isAsync = false;
     bool mainThread = false;
+    bool enableLog = true;  // whether the host may write it into its log
 
     static Message from(const MessageStruct& message);
 

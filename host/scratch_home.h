@@ -21,6 +21,8 @@ public:
     ScratchHome(const ScratchHome&) = delete;
     ScratchHome& operator=(const ScratchHome&) = delete;
 
+    const std::filesystem::path& path() const { return m_path; }
+
 private:
     std::filesystem::path m_path;
 };

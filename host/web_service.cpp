@@ -5,20 +5,24 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <ostream>
 #include <stdexcept>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 #include <httplib.h>
 
 #include "host/secrets.h"
+#include "host/tls_identity.h"
 
 namespace host {
 namespace {
 
 constexpr const char* kAddress = "127.0.0.1";
 constexpr std::string_view kOrigin = "http://127.0.0.1:";
+constexpr std::string_view kSecureOrigin = "https://127.0.0.1:";
 constexpr size_t kConnectionThreads = 16;
 constexpr int kOk = 200;
 constexpr int kPartialContent = 206;
@@ -48,36 +52,39 @@ void applyRange(const httplib::Ranges& ranges, WebReply& reply) {
 
 }  // namespace
 
-class WebService::Server : private httplib::Server {
+template <typename Base>
+class WebService::Listener : private Base {
 public:
-    explicit Server(WebService& service) : m_service(service) {
+    template <typename... Arguments>
+    explicit Listener(WebService& service, Arguments... arguments) : Base(arguments...), m_service(service) {
         const auto serveAny = [this](const httplib::Request& in, httplib::Response& out) { serve(in, out); };
-        Post(".*", serveAny).Put(".*", serveAny).Patch(".*", serveAny).Delete(".*", serveAny).Get(".*", serveAny);
+        this->Post(".*", serveAny).Put(".*", serveAny).Patch(".*", serveAny).Delete(".*", serveAny).Get(".*", serveAny);
         // Left to itself, the library waits for the body of a POST that announces none.
-        set_pre_routing_handler([this](const httplib::Request& in, httplib::Response& out) {
+        this->set_pre_routing_handler([this](const httplib::Request& in, httplib::Response& out) {
             if (in.has_header("Content-Length") || in.has_header("Transfer-Encoding")) {
-                return HandlerResponse::Unhandled;
+                return Base::HandlerResponse::Unhandled;
             }
             serve(in, out);
-            return HandlerResponse::Handled;
+            return Base::HandlerResponse::Handled;
         });
-        set_socket_options([](socket_t) {});  // the default would share the port with other processes
-        set_keep_alive_max_count(1);
-        set_keep_alive_timeout(kWaitLimit.count());
-        set_read_timeout(kWaitLimit);
-        set_tcp_nodelay(true);
+        this->set_socket_options([](socket_t) {});  // the default would share the port with other processes
+        this->set_keep_alive_max_count(1);
+        this->set_keep_alive_timeout(kWaitLimit.count());
+        this->set_read_timeout(kWaitLimit);
+        this->set_tcp_nodelay(true);
 
-        m_port = bind_to_any_port(kAddress);
-        if (m_port < 0 || ::listen(svr_sock_, SOMAXCONN) != 0) {
+        m_port = this->bind_to_any_port(kAddress);
+        if (!this->is_valid() || m_port < 0 || ::listen(this->svr_sock_, SOMAXCONN) != 0) {
             throw std::runtime_error("cannot listen on the loopback interface");
         }
-        new_task_queue = [pool = new httplib::ThreadPool(kConnectionThreads)] { return pool; };  // takes ownership
-        m_thread = std::thread([this] { listen_after_bind(); });
+        // takes ownership
+        this->new_task_queue = [pool = new httplib::ThreadPool(kConnectionThreads)] { return pool; };
+        m_thread = std::thread([this] { this->listen_after_bind(); });
     }
 
     // Unlike `stop`, this also works before the thread has begun to accept, and leaves closing the socket to it.
-    ~Server() override {
-        ::shutdown(svr_sock_, SHUT_RDWR);
+    ~Listener() override {
+        ::shutdown(this->svr_sock_, SHUT_RDWR);
         m_thread.join();
     }
 
@@ -85,7 +92,11 @@ public:
 
 private:
     void serve(const httplib::Request& in, httplib::Response& out) {
-        const WebRequest request{in.method, in.target, {in.headers.begin(), in.headers.end()}, in.body};
+        const WebRequest request{in.method,
+                                 in.target,
+                                 {in.headers.begin(), in.headers.end()},
+                                 in.body,
+                                 std::is_same_v<Base, httplib::SSLServer>};
         const WebService::Handler handler = m_service.handlerFor(request.target);
         m_service.requests.add(request);
         WebReply reply = handler(request);
@@ -146,7 +157,7 @@ WebService::WebService() {
     setReply(kReject, {.body = "{}"});
     setHandler(kResolve, resolveAsset);
     setReply(kAssets, {.headers = {{"Accept-Ranges", "bytes"}, {"ETag", "\"thumbnail\""}}, .body = thumbnail()});
-    m_server = std::make_unique<Server>(*this);
+    m_server = std::make_unique<Listener<httplib::Server>>(*this);
 }
 
 WebService::~WebService() {
@@ -155,6 +166,16 @@ WebService::~WebService() {
 
 std::string WebService::url(const std::string& path) const {
     return std::string(kOrigin) + std::to_string(m_server->port()) + path;
+}
+
+void WebService::serveHttps(const std::string& trustFile) {
+    const TlsIdentity identity;
+    std::ofstream(trustFile) << identity.rootPem();
+    m_secureServer = std::make_unique<Listener<httplib::SSLServer>>(*this, identity.certificate(), identity.key());
+}
+
+std::string WebService::secureUrl(const std::string& path) const {
+    return std::string(kSecureOrigin) + std::to_string(m_secureServer->port()) + path;
 }
 
 void WebService::setHandler(const std::string& prefix, Handler handler) {
@@ -193,14 +214,21 @@ void WebService::stall() {
 }
 
 int requestOnLoopback(const std::string& url, const WebRequest& request) {
-    if (!url.starts_with(kOrigin)) {
+    const auto startsWith = [&url](std::string_view origin) {
+        return url.size() >= origin.size() && strncasecmp(url.c_str(), origin.data(), origin.size()) == 0;
+    };
+    const bool bSecure = startsWith(kSecureOrigin);
+    if (!bSecure && !startsWith(kOrigin)) {
         return 0;
     }
-    httplib::Client client(kAddress, std::atoi(url.c_str() + kOrigin.size()));
+    const size_t port = bSecure ? kSecureOrigin.size() : kOrigin.size();
+    httplib::Client client(std::string(bSecure ? "https://" : "http://") + kAddress + ':' +
+                           std::to_string(std::atoi(url.c_str() + port)));
+    client.enable_server_certificate_verification(false);
     client.set_url_encode(false);
     client.set_read_timeout(kWaitLimit);
 
-    const size_t path = url.find('/', kOrigin.size());
+    const size_t path = url.find('/', port);
     httplib::Request out;
     out.method = request.method;
     out.path = path == std::string::npos ? "/" : url.substr(path);

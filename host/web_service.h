@@ -10,6 +10,11 @@
 
 #include "host/journal.h"
 
+namespace httplib {
+class Server;
+class SSLServer;
+}  // namespace httplib
+
 namespace host {
 
 // A request that reached the web service. Its key in a journal is the start of its target.
@@ -18,6 +23,7 @@ struct WebRequest {
     std::string target;  // path and query, as sent
     std::map<std::string, std::string> headers;
     std::string body;
+    bool overTls = false;
 
     // In any letter case; empty without one.
     std::string header(const std::string& name) const;
@@ -56,6 +62,12 @@ public:
     // "http://127.0.0.1:PORT" and then `path`.
     std::string url(const std::string& path = {}) const;
 
+    // Starts a TLS listener on a port of its own, with the same routes and journal, and writes the certificate that
+    // vouches for it to `trustFile`. Call it once, before the module runs.
+    void serveHttps(const std::string& trustFile);
+    // "https://127.0.0.1:PORT" and then `path`, once `serveHttps` has run.
+    std::string secureUrl(const std::string& path = {}) const;
+
     // A handler runs on the service's threads, several at once.
     using Handler = std::function<WebReply(const WebRequest&)>;
     void setHandler(const std::string& prefix, Handler handler);
@@ -69,7 +81,8 @@ public:
     Journal<WebRequest> requests{"web request"};
 
 private:
-    class Server;
+    template <typename Base>
+    class Listener;
 
     Handler handlerFor(const std::string& target) const;
     void stall();
@@ -78,11 +91,13 @@ private:
     std::condition_variable m_released;
     std::map<std::string, Handler> m_routes;  // guarded by m_mutex
     bool m_bReleased = false;                 // guarded by m_mutex
-    std::unique_ptr<Server> m_server;
+    std::unique_ptr<Listener<httplib::Server>> m_server;
+    std::unique_ptr<Listener<httplib::SSLServer>> m_secureServer;
 };
 
 // Sends `request` to `url` in place of its target, and returns the status. Returns 0 when there is no answer, and
-// without trying when the URL is not one of a loopback service.
+// without trying when the URL is not one of a loopback service. The scheme may be in any letter case, and the
+// certificate of an https service is not checked.
 int requestOnLoopback(const std::string& url, const WebRequest& request);
 
 // Withholds secrets.

@@ -75,7 +75,9 @@ void run(const Options& options) {
     const host::ScratchHome home;
     host::Host host;
     host.exportSettings();
-    const host::Samples samples = host::Samples::load(options.samples, host.web.url());
+    // The invitations' requests carry the token, which the module sends only over https.
+    host.serveHttps(home.path() / "web-service-root.pem");
+    const host::Samples samples = host::Samples::load(options.samples, host.web.secureUrl());
     if (options.messages) {
         host.traceMessages(std::cout);
     }

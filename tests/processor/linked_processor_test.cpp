@@ -144,7 +144,7 @@ TEST_F(LinkedProcessor, FixedSendersReachTheirTargets) {
 
     processor().sendAsyncMessageToAppletMT("Other", "2.0", "Ping", "<a/>", true);
     EXPECT_THAT(host.messages.last(), FieldsAre("Ping", "<a/>", "Applet", "Other", "2.0", host::applet::kModule,
-                                                host::applet::kModuleInstance, true, true));
+                                                host::applet::kModuleInstance, true, true, true));
 }
 
 }  // namespace

@@ -65,6 +65,10 @@ host::EntryPoints PanelTest::entryPoints() {
     return host::loadModule(copy);
 }
 
+void PanelTest::serveHttps() {
+    host.serveHttps(home / "web-service-root.pem");
+}
+
 void PanelTest::publish(const std::vector<::host::Notification>& notifications) {
     host.engine.publish(notifications);
     host.settle();
