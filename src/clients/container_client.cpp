@@ -50,10 +50,16 @@ ContainerClient::ContainerClient(ContainerClientInfo info, const ExternalGateway
 
 std::string ContainerClient::sendMessageFromClient(const std::string& message, const std::string& body, bool isAsync,
                                                    bool mainThread) const {
+    return deliver(message, body, isAsync, mainThread, true);
+}
+
+std::string ContainerClient::deliver(const std::string& message, const std::string& body, bool isAsync, bool mainThread,
+                                     bool mayBeLogged) const {
     MessageObject request = MessageObject::forApplet(m_info.targetID, m_info.targetVersion, message, body);
     request.setSender(m_info.sourceID, m_info.sourceVersion, m_info.sourceInstanceID);
     request.isAsync = isAsync;
     request.mainThread = mainThread;
+    request.enableLog = mayBeLogged;
     return m_gateway->sendMessageToHost(request);
 }
 
@@ -65,8 +71,10 @@ bool ContainerClient::doSelfUpdate(const SelfUpdateData& update) const {
     return ask("DoSelfUpdate", Mode::Sync, selfUpdateDataToXml(update));
 }
 
+// A jump that carries the proxy password is not for the host's log.
 int ContainerClient::openKyrJumpUrl(const KyrJumpUrlData& jump) const {
-    return StringUtils::NativeStringToInt(send("OpenKyrJumpURL", Mode::Sync, jumpUrlDataToXml(jump)));
+    return StringUtils::NativeStringToInt(
+        deliver("OpenKyrJumpURL", jumpUrlDataToXml(jump), false, false, jump.proxyPassword.empty()));
 }
 
 bool ContainerClient::getProfileDataXml(std::string& profileXml) const {

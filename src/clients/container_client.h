@@ -123,6 +123,9 @@ private:
     static constexpr const char* kNoArguments = "<container/>";
 
     std::string send(const char* message, Mode mode, const std::string& body = kNoArguments) const;
+    // What sendMessageFromClient does, for a message that the host may be asked not to log.
+    std::string deliver(const std::string& message, const std::string& body, bool isAsync, bool mainThread,
+                        bool mayBeLogged) const;
     bool ask(const char* message, Mode mode, const std::string& body = kNoArguments) const;
 
     template <typename Record>

@@ -22,6 +22,7 @@ struct Request {
     std::string body;
     std::function<bool(Client)> call;
     bool needsTrue = true;  // the result is whether the reply was "true"
+    bool mayBeLogged = true;
 };
 
 template <typename Record>
@@ -80,7 +81,7 @@ std::vector<Request> allRequests() {
          [](Client c) {
              return c.openKyrJumpUrl({"id", "/?a&b", "s", "code", "u", "p", ""}) == 0;
          },
-         false},
+         false, false},
         {"DoHostFileSanityCheckAndShowErrorIfAny", Async, "d",
          [](Client c) { return c.doHostFileSanityCheckAndShowErrorIfAny("d"), true; }, false},
         {"RemoveHostFileIssueUIBar", Async, "", [](Client c) { return c.removeHostFileIssueUIBar(), true; }, false},
@@ -135,7 +136,7 @@ TEST_F(Container, EveryRequestHasItsNameFlagsAndBody) {
         EXPECT_EQ(sent,
                   MessageObject(MessageStruct{2, "Applet", "OvraContainer_BL", "1.0", "", "home", "3.1", "i1",
                                               request.name, compact(request.body).c_str(), request.mode != Mode::Sync,
-                                              true, request.mode == Mode::MainThread}));
+                                              request.mayBeLogged, request.mode == Mode::MainThread}));
 
         if (request.needsTrue) {
             EXPECT_TRUE(confirmed);
