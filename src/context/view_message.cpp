@@ -18,6 +18,10 @@ void ViewMessage::send() const {
     DovrelBLMessageProcessor::GetInstance()->sendToView(m_name, m_body.str());
 }
 
+void ViewMessage::sendWithSecret() const {
+    DovrelBLMessageProcessor::GetInstance()->sendToView(m_name, m_body.str(), /*mayBeLogged=*/false);
+}
+
 void ViewMessage::render() const {
     HOME_LOG(Debug, "sending data to render on UI....%s", envelope().c_str());
     send();

@@ -22,6 +22,8 @@ public:
     std::string envelope() const;
     // Sends asynchronously, from any thread. Dropped silently while the view has quit.
     void send() const;
+    // The same for a message that carries a secret, which the host is asked not to log.
+    void sendWithSecret() const;
     // The same for notifications that the view is to draw, which are logged as well.
     void render() const;
 

@@ -41,8 +41,9 @@ public:
 
     bool hasViewQuit() const { return m_bUIQuit; }
     void contentForHTML(const std::string& envelope, bool async);
-    // The same for an envelope that is already taken apart; `htmlData` is well-formed and goes out as it is.
-    void sendToView(const std::string& name, std::string htmlData);
+    // The same for an envelope that is already taken apart; `htmlData` is well-formed and goes out as it is. One that
+    // carries a secret goes with `mayBeLogged` false.
+    void sendToView(const std::string& name, std::string htmlData, bool mayBeLogged = true);
     // Each returns the host's reply, and sends even while the view has quit. A body that is not XML goes out empty.
     ProcessMessageOutput sendSyncMessageForUI(const std::string& name, const std::string& body);
     ProcessMessageOutput sendAsyncMessageForUI(const std::string& name, const std::string& body);
@@ -111,7 +112,7 @@ private:
     void ThreadProcUpdateTimeStamp(std::stop_token stop);
 
     // view_senders.cpp
-    std::string deliverToView(const std::string& name, std::string htmlData, bool async);
+    std::string deliverToView(const std::string& name, std::string htmlData, bool async, bool mayBeLogged = true);
 
     // engine_requests.cpp
     void registerMessagesWithCmdCntr();

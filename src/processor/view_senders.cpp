@@ -40,9 +40,9 @@ void DovrelBLMessageProcessor::contentForHTML(const std::string& envelope, bool 
     }
 }
 
-void DovrelBLMessageProcessor::sendToView(const std::string& name, std::string htmlData) {
+void DovrelBLMessageProcessor::sendToView(const std::string& name, std::string htmlData, bool mayBeLogged) {
     if (!m_bUIQuit) {
-        deliverToView(name, std::move(htmlData), true);
+        deliverToView(name, std::move(htmlData), true, mayBeLogged);
     }
 }
 
@@ -55,10 +55,12 @@ ProcessMessageOutput DovrelBLMessageProcessor::sendAsyncMessageForUI(const std::
 }
 
 // The view knows the module by its fixed id, whatever the start-up arguments called it.
-std::string DovrelBLMessageProcessor::deliverToView(const std::string& name, std::string htmlData, bool async) {
+std::string DovrelBLMessageProcessor::deliverToView(const std::string& name, std::string htmlData, bool async,
+                                                    bool mayBeLogged) {
     MessageObject message = MessageObject::forApplet(applets::kHomeView, applets::kVersion, name, std::move(htmlData));
     message.setSender(applets::kHomeLogic, applets::kVersion, appletInstanceID());
     message.isAsync = async;
+    message.enableLog = mayBeLogged;
     return getExternalGateway()->sendMessageToHost(message);
 }
 

@@ -38,6 +38,12 @@ void PanelTest::TearDown() {
             ADD_FAILURE() << "a secret was logged after: "
                           << host::printable(line.text.substr(0, line.text.find(secret)));
         }
+        const auto mayBeLogged = [secret](const host::Message& message) {
+            return message.enableLog && message.body.find(secret) != std::string::npos;
+        };
+        for (const host::Message& message : host.messages.all(mayBeLogged)) {
+            ADD_FAILURE() << "a secret went in a message that the host may log: " << message.name;
+        }
     }
 }
 

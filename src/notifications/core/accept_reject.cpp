@@ -1,8 +1,7 @@
-// The two roads by which an invitation is answered. Both carry the user's token, so nothing here logs a request.
+// The two roads by which an invitation is answered. A request may carry the user's token, so nothing here logs one.
 #include "notifications/core/accept_reject.h"
 
-#include <optional>
-#include <utility>
+#include <string_view>
 
 #include "applet/log.h"
 #include "context/dovrel_utils.h"
@@ -10,22 +9,18 @@
 #include "context/view_message.h"
 #include "notifications/core/notifications_util.h"
 #include "platform/settings.h"
+#include "strings/display_data.h"
+#include "utils/string_utils.h"
 
 namespace RoriZazurOZ {
 namespace {
 
 constexpr int kRequestTimeoutSeconds = 30;
+constexpr const char* kAuthorization = "Authorization";
 
-// What is sent for a header of the payload. nullopt for "Authorization" when there is no token.
-std::optional<std::string> valueToSend(const std::string& name, const std::string& value) {
-    if (name != "Authorization") {
-        return value;
-    }
-    std::string token;
-    if (!DovrelUtils::FetchAccessToken(token)) {
-        return std::nullopt;
-    }
-    return "Bearer " + token;
+bool isHttps(const std::string& url) {
+    constexpr std::string_view kScheme = "https://";
+    return StringUtils::ToLower(url.substr(0, kScheme.size())) == kScheme;
 }
 
 // Probes the network over the scheme of `url`. The user is told of a failure that the user can mend.
@@ -54,6 +49,34 @@ void NotificationAcceptRejectUrlDetails::addFields(JsonFields& fields, const std
     fields.push_back({path + ".headers", &headers});
 }
 
+TokenCheck addAccessToken(NotificationAcceptRejectUrlDetails& request, std::string_view urlPlaceholder) {
+    const bool inHeader = request.headers.contains(kAuthorization);
+    const bool inUrl = !urlPlaceholder.empty() && request.url.find(urlPlaceholder) != std::string::npos;
+    if ((inHeader || inUrl) && !isHttps(request.url)) {
+        HOME_LOG(Warn,
+                 "NotificationsUtil::addAccessToken : the request carries the access token and its URL is not "
+                 "https, so it is not sent");
+        return TokenCheck::NotHttps;
+    }
+    if (!inHeader && urlPlaceholder.empty()) {
+        return TokenCheck::Ready;
+    }
+    std::string token;
+    if (!DovrelUtils::FetchAccessToken(token)) {
+        HOME_LOG(Warn,
+                 "NotificationsUtil::addAccessToken : the request needs the access token, which the container "
+                 "does not give, so it is not sent");
+        return TokenCheck::NoToken;
+    }
+    if (inHeader) {
+        request.headers[kAuthorization] = "Bearer " + token;
+    }
+    if (inUrl) {
+        getModifiedLocString(request.url, urlPlaceholder, token);
+    }
+    return TokenCheck::Ready;
+}
+
 bool NotificationsUtil::sendAcceptOrRejectCallToUI(const std::string& id,
                                                    const NotificationAcceptRejectUrlDetails& details) {
     ViewMessage message("runHttpUrl");
@@ -66,16 +89,13 @@ bool NotificationsUtil::sendAcceptOrRejectCallToUI(const std::string& id,
                                                .add("bodyString", details.bodyString)
                                                .child("headers");
     for (const auto& [name, value] : details.headers) {
-        const TavikUtils::XMLElement header = headers.child("header");
-        if (const std::optional<std::string> sent = valueToSend(name, value)) {
-            header.add("name", name).add("val", *sent);
-        }
+        headers.child("header").add("name", name).add("val", value);
     }
 
     if (!isNetworkUpFor(details.url)) {
         return false;
     }
-    message.send();
+    message.sendWithSecret();
     return true;
 }
 
@@ -86,11 +106,7 @@ TavikUtils::HTTPConnectorResponse NotificationsUtil::sendAcceptOrRejectCallToUIV
     request.method = details.type;
     request.body = body;
     request.timeout = kRequestTimeoutSeconds;
-    for (const auto& [name, value] : details.headers) {
-        if (std::optional<std::string> sent = valueToSend(name, value)) {
-            request.headers.emplace(name, std::move(*sent));
-        }
-    }
+    request.headers.insert(details.headers.begin(), details.headers.end());
     request.headers.try_emplace("Content-Type", "application/xml");
 
     TavikUtils::HTTPConnector connector;

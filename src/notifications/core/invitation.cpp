@@ -73,16 +73,21 @@ void answerThroughView(NotificationBase& invitation, PendingAnswer& pending, Vie
     invitation.changeNotificationState(states::kInProgress);
     GlobalContext::GetInstance()->m_notificationsManager->runOutsideLock(
         [id = invitation.getNotificationId(), ticket = *ticket, answer = std::move(answer)]() mutable {
-            const bool prepared = !answer.prepare || answer.prepare(answer.request);
-            const bool handedOver = prepared && NotificationsUtil::sendAcceptOrRejectCallToUI(id, answer.request);
+            const TokenCheck check = addAccessToken(answer.request, answer.urlPlaceholder);
+            const bool handedOver =
+                check == TokenCheck::Ready && NotificationsUtil::sendAcceptOrRejectCallToUI(id, answer.request);
             recordAnswer(id, ticket, [&](NotificationBase& answered) {
                 if (!handedOver) {
                     reopenInvitation(answered);
                 }
             });
-            if (prepared && answer.report) {
+            if (check == TokenCheck::NoToken) {
+                return false;
+            }
+            if (answer.report) {
                 answer.report();
             }
+            return true;
         });
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "notifications/core/accept_reject.h"
 #include "notifications/core/actions.h"
@@ -52,17 +53,18 @@ void recordAnswer(const std::string& id, std::uint64_t ticket, const std::functi
 // Makes `invitation` open again, and has the view draw it afresh, after an answer that could not be sent.
 void reopenInvitation(NotificationBase& invitation);
 
-// What an answer through the view does once the manager's lock is free. `prepare` may change the request, and
-// fails the answer when it returns false; `report` runs after a request was tried.
+// What an answer through the view does once the manager's lock is free. The token goes into `request` as
+// addAccessToken puts it, in place of `urlPlaceholder` when that is given; `report` runs after a request was tried.
 struct ViewAnswer {
     NotificationAcceptRejectUrlDetails request;
-    std::function<bool(NotificationAcceptRejectUrlDetails&)> prepare;
+    std::string_view urlPlaceholder;
     std::function<void()> report;
 };
 
-// Needs the lock. Sets the invitation "INPROGRESS" and leaves the rest for after the lock: the network is probed and
-// the view is asked to run the request. The invitation is in progress until the view reports back, or else is
-// reopened. Does nothing while another answer of the invitation waits.
+// Needs the lock. Sets the invitation "INPROGRESS" and leaves the rest for after the lock: the token is put in, the
+// network is probed and the view is asked to run the request. The invitation is in progress until the view reports
+// back, or else is reopened; without a token at hand the action fails. Does nothing while another answer of the
+// invitation waits.
 void answerThroughView(NotificationBase& invitation, PendingAnswer& pending, ViewAnswer answer);
 
 void addAnswerButtons(TavikUtils::XMLElement notification);
@@ -73,7 +75,8 @@ void showUpdatesAndRequests();
 template <typename Family>
 class Invitation : public Family, public PendingAnswer {
 public:
-    // False when the body is not XML, or when the inviter's profile is asked for and has no address.
+    // False when the body is not XML, when the inviter's profile is asked for and has no address, or when an answer
+    // needs the token and there is none.
     bool takeActionOnItem(const std::string& actionXml) override {
         const std::optional<ItemAction> action = ItemAction::parse(actionXml);
         if (!action) {

@@ -24,7 +24,7 @@ constexpr std::chrono::milliseconds kPollingClosingPause{500};
 constexpr const char* kActionIdQuery = "//actionMessage/id";
 
 // The steps that actions on this thread have left for after the lock.
-thread_local std::vector<std::function<void()>> t_stepsOutsideLock;
+thread_local std::vector<std::function<bool()>> t_stepsOutsideLock;
 
 std::optional<std::string> findIn(const std::string& xml, const std::string& query) {
     TavikUtils::XMLParser parser;
@@ -151,7 +151,7 @@ HeaderSummary NotificationsManager::getStringToDisplayOnHeader() {
 
 // --- What the user does.
 
-void NotificationsManager::runOutsideLock(std::function<void()> step) {
+void NotificationsManager::runOutsideLock(std::function<bool()> step) {
     t_stepsOutsideLock.push_back(std::move(step));
 }
 
@@ -169,8 +169,8 @@ bool NotificationsManager::actOutsideTheNetwork(Act act) {
         const std::scoped_lock guard(m_lock);
         result = act();
     }
-    for (const std::function<void()>& step : std::exchange(t_stepsOutsideLock, {})) {
-        step();
+    for (const std::function<bool()>& step : std::exchange(t_stepsOutsideLock, {})) {
+        result = step() && result;
     }
     return result;
 }

@@ -63,8 +63,9 @@ public:
     // runs once the lock is released (runOutsideLock), and that step records its result under the lock again, if
     // the notification is still the one that the action saw (getNotificationToChange).
 
-    // Needs the lock. Runs `step` on this thread once the action that holds the lock has released it.
-    void runOutsideLock(std::function<void()> step);
+    // Needs the lock. Runs `step` on this thread once the action that holds the lock has released it. A step that
+    // returns false fails the action.
+    void runOutsideLock(std::function<bool()> step);
     // Needs the lock. `id` as the markup spells it, which is how the object gives it. Null for an unknown id; for an
     // object whose state is to change.
     NotificationBase* getNotificationToChange(const std::string& id);

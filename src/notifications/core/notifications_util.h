@@ -43,9 +43,11 @@ std::string decoded(std::string_view text);
 // Removes script elements in place; this is no general sanitiser. False only for well-formed XML that had none.
 bool escapeHTMLString(std::string& html);
 
-// --- Invitations. Both block for up to the time-out of an HTTP request.
+// --- Invitations. Both block for up to the time-out of an HTTP request, and send `details` as they stand, so the
+// caller first puts in the token with addAccessToken.
 
-// Checks that the network is reachable, then asks the view to run the request. False if it was not handed over.
+// Checks that the network is reachable, then asks the view to run the request, in a message that the host is asked
+// not to log. False if it was not handed over.
 bool sendAcceptOrRejectCallToUI(const std::string& id, const NotificationAcceptRejectUrlDetails& details);
 
 // Runs the request itself, with `body` in place of the record's. A reset of the session cuts it short.

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "applet/log.h"
-#include "context/dovrel_utils.h"
 #include "strings/display_data.h"
 
 namespace RoriZazurOZ {
@@ -54,19 +53,12 @@ void GalvoroInvitation::sendAnswer(InvitationAction answer) {
     const char* verb = answer == InvitationAction::Accept ? "accept" : "reject";
     HOME_LOG(Debug, "user selected to %s a request...Sending message to %s request", verb, verb);
 
-    const auto addToken = [verb](NotificationAcceptRejectUrlDetails& request) {
-        std::string token;
-        if (!DovrelUtils::FetchAccessToken(token)) {
-            return false;
-        }
-        // Logged while it is still without the token.
-        HOME_LOG(Debug, "user selected to %s a request...Sending url : %s", verb, request.url.c_str());
-        getModifiedLocString(request.url, kTokenPlaceholder, token);
-        return true;
-    };
+    NotificationAcceptRejectUrlDetails request = m_requests.of(answer);
+    // Logged while it is still without the token.
+    HOME_LOG(Debug, "user selected to %s a request...Sending url : %s", verb, request.url.c_str());
     answerThroughView(*this, *this,
-                      {.request = m_requests.of(answer),
-                       .prepare = addToken,
+                      {.request = std::move(request),
+                       .urlPlaceholder = kTokenPlaceholder,
                        .report = [feedType = m_kind.feedType, answer] { report(feedType, answer); }});
 }
 

@@ -16,7 +16,8 @@ protected:
     explicit GalvoroInvitation(const PortfolioKind& kind) : Invitation(kind) {}
 
 private:
-    // Without an access token nothing is sent or reported, and the invitation stays open.
+    // Every answer needs the token, which goes into the URL where it asks for it. Without one nothing is sent or
+    // reported, the invitation stays open, and the click fails.
     void sendAnswer(InvitationAction answer) override;
     void openItem() override;
     bool openInviter() override { return openGalvoroPage(m_details.user.profileUrl); }

@@ -118,20 +118,30 @@ void InvitationReceived::sendAnswerDirectly(InvitationAction answer, const std::
         return;
     }
     changeNotificationState(states::kInProgress);
-    GlobalContext::GetInstance()->m_notificationsManager->runOutsideLock(
-        [id = m_notificationId, ticket = *ticket, request = m_requests.of(answer), body, answer, &kind = kind()] {
-            const TavikUtils::HTTPConnectorResponse response =
-                NotificationsUtil::sendAcceptOrRejectCallToUIViaHttpConnector(id, request, body);
-            recordAnswer(id, ticket, [&](const NotificationBase&) {
-                ViewMessage outcome("processSuccessFailureResponseViaHttp");
-                outcome.data()
-                    .add("id", id)
-                    .add("previousState", answer == InvitationAction::Accept ? "WAIT_ACCEPT" : "WAIT_REJECT")
-                    .add("response", std::to_string(response));
-                outcome.send();
-            });
+    GlobalContext::GetInstance()->m_notificationsManager->runOutsideLock([id = m_notificationId, ticket = *ticket,
+                                                                          request = m_requests.of(answer), body, answer,
+                                                                          &kind = kind()]() mutable {
+        if (const TokenCheck check = addAccessToken(request); check != TokenCheck::Ready) {
+            recordAnswer(id, ticket, [](NotificationBase& refused) { reopenInvitation(refused); });
+            if (check == TokenCheck::NoToken) {
+                return false;
+            }
             report(kind, answer);
+            return true;
+        }
+        const TavikUtils::HTTPConnectorResponse response =
+            NotificationsUtil::sendAcceptOrRejectCallToUIViaHttpConnector(id, request, body);
+        recordAnswer(id, ticket, [&](const NotificationBase&) {
+            ViewMessage outcome("processSuccessFailureResponseViaHttp");
+            outcome.data()
+                .add("id", id)
+                .add("previousState", answer == InvitationAction::Accept ? "WAIT_ACCEPT" : "WAIT_REJECT")
+                .add("response", std::to_string(response));
+            outcome.send();
         });
+        report(kind, answer);
+        return true;
+    });
 }
 
 void InvitationReceived::openItem() {

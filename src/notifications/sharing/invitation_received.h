@@ -26,7 +26,8 @@ struct InvitationKind {
 class InvitationReceived : public Invitation<SharingNotification> {
 public:
     bool takeActionOnItem(const std::string& actionXml) override;
-    // False, with nothing changed, for an answer to an invitation of a public namespace.
+    // False, with nothing changed, for an answer to an invitation of a public namespace; false too, with the
+    // invitation open again, for an answer that needs the token when there is none.
     bool takeActionOnHandleAcceptRejectViaHttp(const std::string& requestXml) override;
     std::string getOSTrayGroupKey() const override { return kind().trayGroupKey; }
 
@@ -41,6 +42,8 @@ private:
     // Logs the body of a click and parses it.
     bool readClick(const std::string& xml, TavikUtils::XMLParser& click) const;
     void sendAnswer(InvitationAction answer) override;
+    // A request that carries the token to a URL that is not https is not sent; the invitation is open again, as after
+    // a failed probe on the view's road.
     void sendAnswerDirectly(InvitationAction answer, const std::string& body);
     void openItem() override;
     bool openInviter() override;

@@ -12,6 +12,8 @@ const std::string kBearer = std::string("Bearer ") + host::kAccessToken;
 
 class Answering : public support::PanelTest {
 protected:
+    Answering() { serveHttps(); }
+
     // Puts an invitation into the view whose accept request goes to `url`.
     void invite(const std::string& id, const std::string& url, const char* type = RoriZazurOZ::types::kFolder) {
         host::Notification invitation = samples::invitation(
@@ -25,7 +27,7 @@ protected:
 
 TEST_F(Answering, HandsTheViewARequestWithAFreshTokenAndLogsNoneOfIt) {
     openPanel();
-    invite("a", host.web.url(WebService::kAccept));
+    invite("a", host.web.secureUrl(WebService::kAccept));
     host.view.accept("a");
     const host::Xml request = host.view.messages.last("runHttpUrl").xml().all("requests/request").at(0);
     EXPECT_THAT(request.childNames(), ElementsAre("notificationID", "url", "type", "bodyString", "headers"));
@@ -33,12 +35,91 @@ TEST_F(Answering, HandsTheViewARequestWithAFreshTokenAndLogsNoneOfIt) {
     EXPECT_EQ(host.web.requests.count(WebService::kProbe), 1);
     EXPECT_FALSE(host.log.has("<notificationID>"));
     EXPECT_FALSE(host.log.has(host::kAccessToken));
+}
 
-    host.container.withholdToken();
-    invite("b", "/relative");
-    host.view.accept("b");
-    EXPECT_THAT(host.view.messages.last("runHttpUrl").texts("//header"), ElementsAre("", testing::HasSubstr("X-Key")));
-    EXPECT_EQ(host.web.requests.count(WebService::kProbe), 1);
+// The token goes only where TLS protects it, and only with a token at hand does a request that needs one go at all.
+TEST_F(Answering, SendsTheTokenOnlyOverHttps) {
+    enum class Road { View, Direct, Portfolio };
+    const struct {
+        const char* situation;
+        Road road;
+        bool secure;  // the URL's scheme is "HTTPS", else "http"
+        bool withToken;
+        bool sent;
+        bool tokenAtHand = true;
+        const char* reply = "Success";
+    } cases[] = {
+        {"view road, http, with the token", Road::View, false, true, false},
+        {"view road, HTTPS, with the token", Road::View, true, true, true},
+        {"view road, http, without the token", Road::View, false, false, true},
+        {"view road, HTTPS, without the token", Road::View, true, false, true},
+        {"view road, no token to be had", Road::View, true, true, false, false, "Failure"},
+        {"direct road, http, with the token", Road::Direct, false, true, false},
+        {"direct road, HTTPS, with the token", Road::Direct, true, true, true},
+        {"direct road, http, without the token", Road::Direct, false, false, true},
+        {"direct road, HTTPS, without the token", Road::Direct, true, false, true},
+        {"direct road, no token to be had", Road::Direct, true, true, false, false, "Failure"},
+        {"portfolio, http, token in the query", Road::Portfolio, false, true, false},
+        {"portfolio, HTTPS, token in the query", Road::Portfolio, true, true, true},
+        {"portfolio, no token to be had", Road::Portfolio, true, false, false, false, "Failure"},
+    };
+    openPanel();
+    int count = 0;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.situation);
+        const std::string id = "i" + std::to_string(++count);
+        const std::string secureUrl = host.web.secureUrl(WebService::kAccept);
+        std::string url = row.secure ? "HTTPS" + secureUrl.substr(5) : host.web.url(WebService::kAccept);
+        std::string headers = R"("X-Key": "k")";
+        if (row.road == Road::Portfolio) {
+            url += row.withToken ? "?t=%3C%25kyrAccessToken%25%3E" : "";
+        } else if (row.withToken) {
+            headers += R"(, "Authorization": "stale")";
+        }
+        host::Notification invitation =
+            samples::invitation(id, 0, R"({"method": "POST", "url": ")" + url + R"(", "headers": {)" + headers + "}}");
+        invitation.type = row.road == Road::Direct      ? RoriZazurOZ::types::kEnterpriseFolder
+                          : row.road == Road::Portfolio ? RoriZazurOZ::types::kPortfolio
+                                                        : RoriZazurOZ::types::kFolder;
+        if (row.road == Road::Portfolio) {
+            invitation.subType = RoriZazurOZ::subtypes::kCoOwnProjectInvite;
+        }
+        publish({invitation});
+        if (!row.tokenAtHand) {
+            host.container.withholdToken();
+        }
+        host.clearRecords();
+
+        EXPECT_EQ(row.road == Road::Direct ? host.view.answerDirectly(id, host::View::kAcceptLink)
+                                           : host.view.clickRequest(id, host::View::kAcceptLink),
+                  row.reply);
+        host.view.clickRequest(id, 5);  // does nothing but show the header and the badge afresh
+        EXPECT_EQ(host.dock.badge().count, row.sent ? 0 : 1) << "whether the invitation is still open";
+        EXPECT_EQ(
+            host.view.messages.has("runHttpUrl") || host.view.messages.has("processSuccessFailureResponseViaHttp"),
+            row.sent);
+        if (row.sent && row.road != Road::Direct) {
+            const host::Message handedOver = host.view.messages.last("runHttpUrl");
+            EXPECT_FALSE(handedOver.enableLog);
+            EXPECT_EQ(host.view.runHttpUrl(handedOver), 200);
+        }
+        if (!row.sent && row.tokenAtHand) {
+            EXPECT_TRUE(
+                host.log.has([](const host::LogLine& line) { return line.level == 40 && line.matches("not https"); }));
+        }
+
+        const std::vector<host::WebRequest> answers = host.web.requests.all(WebService::kAccept);
+        ASSERT_EQ(answers.size(), row.sent ? 1 : 0);
+        for (const host::WebRequest& answer : answers) {
+            const bool carriesToken = answer.header("Authorization") == kBearer ||
+                                      answer.target.find(host::kAccessToken) != std::string::npos;
+            EXPECT_EQ(carriesToken, row.withToken);
+            EXPECT_EQ(answer.overTls, row.secure);
+            EXPECT_EQ(answer.header("X-Key"), "k");
+        }
+        host.container.setUser(host::kUserId, host::kAccessToken);
+        host.view.reportState(id, "COMPLETE");
+    }
 }
 
 TEST_F(Answering, ProbesByTheRequestsSchemeAndKeepsTheRequestBackOnFailure) {
@@ -60,8 +141,8 @@ TEST_F(Answering, AFailureConcernsTheInvitationThatTheViewMeant) {
     // The markup spells the first id as the engine spells the second.
     const std::string inMarkup = "a&amp;b";
     openPanel();
-    invite("a&b", host.web.url(WebService::kAccept));
-    invite("a&amp;b", host.web.url(WebService::kAccept));
+    invite("a&b", host.web.secureUrl(WebService::kAccept));
+    invite("a&amp;b", host.web.secureUrl(WebService::kAccept));
     host.web.setStatus(WebService::kProbe, 500);
     host.view.accept(inMarkup);
     EXPECT_EQ(host.view.requests.last().id, inMarkup);
@@ -72,7 +153,7 @@ TEST_F(Answering, AFailureConcernsTheInvitationThatTheViewMeant) {
 
 TEST_F(Answering, RunsAnEnterpriseRequestItself) {
     openPanel();
-    invite("a", host.web.url(WebService::kAccept), RoriZazurOZ::types::kEnterpriseFolder);
+    invite("a", host.web.secureUrl(WebService::kAccept), RoriZazurOZ::types::kEnterpriseFolder);
     host.web.setStatus(WebService::kAccept, 410);
     host.view.answerDirectly("a", host::View::kAcceptLink);
 
@@ -99,7 +180,7 @@ class AnswerOutcome : public Answering, public testing::WithParamInterface<Outco
 TEST_P(AnswerOutcome, LeavesHeaderAndBadgeCountingWhatIsStillOpen) {
     const Outcome& row = GetParam();
     openPanel();
-    invite("a", host.web.url(WebService::kAccept), row.type);
+    invite("a", host.web.secureUrl(WebService::kAccept), row.type);
     EXPECT_EQ(host.view.header().text, "1 Invite");
     row.answer(host.view);
     host.settle();

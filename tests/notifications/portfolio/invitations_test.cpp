@@ -17,9 +17,11 @@ const std::string kToken = host::kAccessToken;
 
 class GalvoroInvitations : public GalvoroTest {
 protected:
+    GalvoroInvitations() { serveHttps(); }
+
     // Its second placeholder must never be filled.
     std::string acceptUrl(const std::string& token) const {
-        return host.web.url("/accept?t=" + token + "&again=" + kPlaceholder);
+        return host.web.secureUrl("/accept?t=" + token + "&again=" + kPlaceholder);
     }
 
     void invite(const std::string& id, const char* subType = kCoOwnProjectInvite) {
@@ -70,22 +72,23 @@ TEST_F(GalvoroInvitations, AnAnswerGoesToTheViewWithTheTokenWhichIsNotLogged) {
 }
 
 TEST_F(GalvoroInvitations, AnAnswerThatCannotBeSentLeavesTheInvitationOpen) {
-    const auto acceptInVain = [this] {
+    const auto acceptInVain = [this](const char* reply) {
         host.clearRecords();
-        EXPECT_EQ(host.view.clickRequest("i", host::View::kAcceptLink), "Success");
+        EXPECT_EQ(host.view.clickRequest("i", host::View::kAcceptLink), reply);
         EXPECT_FALSE(host.view.messages.has("runHttpUrl"));
         EXPECT_THAT(host.view.requests.each(&host::ViewItem::state), ElementsAre("NEW"));
+        host.view.clickRequest("i", 5);  // does nothing but show the header and the badge afresh
         EXPECT_EQ(host.dock.badge().count, 1);
     };
     invite("i");
 
     host.web.setStatus(host::WebService::kProbe, 503);
-    acceptInVain();
+    acceptInVain("Success");
     EXPECT_TRUE(host.analytics.events.has("VOSK_UC_ACCEPT_REQUEST"));
 
     host.web.setStatus(host::WebService::kProbe, 200);
     host.container.withholdToken();
-    acceptInVain();
+    acceptInVain("Failure");
     EXPECT_THAT(host.analytics.events.all(), IsEmpty());
 }
 

@@ -134,7 +134,7 @@ TEST_F(SharingInvitation, TheViewGetsTheRequestWithTheTokenOnlyWhileTheNetworkIs
     host.web.setStatus(host::WebService::kProbe, 200);
     EXPECT_EQ(host.view.accept("i1"), "Success");
     EXPECT_THAT(host.view.messages.last("runHttpUrl").texts("requests/request//*[not(*)]"),
-                ElementsAre("i1", host.web.url("/accept"), "POST", "\"from the payload\"\n", "Authorization",
+                ElementsAre("i1", host.web.secureUrl("/accept"), "POST", "\"from the payload\"\n", "Authorization",
                             std::string("Bearer ") + host::kAccessToken));
     EXPECT_EQ(headerText(), "");
 

@@ -53,6 +53,8 @@ struct Draft {
 
 class SharingTest : public support::PanelTest {
 protected:
+    SharingTest() { serveHttps(); }
+
     // Opens the panel for a user who may visit files.example and belongs to kCloud.
     void openSharing(const std::string& organisation = "Acme") {
         openPanel();
@@ -101,7 +103,7 @@ private:
     Json::Value request(const char* method, const char* path) const {
         Json::Value request;
         request["method"] = method;
-        request["url"] = host.web.url(path);
+        request["url"] = host.web.secureUrl(path);
         request["body"] = "from the payload";
         request["headers"]["Authorization"] = "placeholder";
         return request;
