@@ -1,5 +1,6 @@
 #include "applet/process_message_manager.h"
 
+#include <set>
 #include <utility>
 
 #include "applet/log.h"
@@ -23,6 +24,17 @@ std::map<std::string, ProcessMessageManager::BodyMapper::ClassData> ProcessMessa
 std::map<std::string, ProcessMessageManager::MessageMapper::ClassData>
     ProcessMessageManager::mFunctionMessageObjectMapper;
 std::map<std::string, std::unique_ptr<ProcessMessageManager>> ProcessMessageManager::mInstances;
+
+std::vector<std::string> ProcessMessageManager::registeredMessageNames() {
+    std::set<std::string> names;
+    for (const auto& [name, handler] : mFunctionMapper) {
+        names.insert(name);
+    }
+    for (const auto& [name, handler] : mFunctionMessageObjectMapper) {
+        names.insert(name);
+    }
+    return {names.begin(), names.end()};
+}
 
 int ProcessMessageManager::initialize(const char* argumentsXml, InitializationStructure* host) {
     if (m_gateway.registerHost(host)) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "applet/class_function_mapper.h"
 #include "applet/external_gateway.h"
@@ -30,6 +31,8 @@ public:
     // Runs the handler of `name`. False, with `output` untouched, when there is none.
     virtual bool processMessage(const std::string& name, const std::string& body, ProcessMessageOutput& output,
                                 const MessageObject& message);
+    // Every name that has a handler, once and in byte order, for tools that drive the module with all it knows.
+    static std::vector<std::string> registeredMessageNames();
 
     // --- Sending
 
