@@ -31,6 +31,7 @@
 #include "applet/host_api.h"
 #include "applet/process_message_manager.h"
 #include "host/message.h"
+#include "host/module.h"
 #include "host/scratch_home.h"
 #include "host/services.h"
 #include "notifications/core/vocabulary.h"
@@ -207,29 +208,13 @@ const char* onMessage(const MessageStruct* message, FreeBufferFn* free) {
     }
 }
 
+host::ModuleLink& link() {
+    static host::ModuleLink instance;
+    return instance;
+}
+
 std::string send(const std::string& name, const std::string& body) {
-    MessageStruct message{.version = 2,
-                          .targetType = "Applet",
-                          .targetID = "VeziVavov_BL",
-                          .targetVersion = "1.0",
-                          .targetInstanceID = "",
-                          .sourceID = "ZureDivuv_OV",
-                          .sourceVersion = "1.0",
-                          .sourceInstanceID = "peer-1",
-                          .message = name.c_str(),
-                          .xmlData = body.c_str(),
-                          .isAsync = 0,
-                          .enableLog = 1,
-                          .mainThread = 0,
-                          .requestID = "",
-                          .isMsgExternal = 0};
-    FreeBufferFn free = nullptr;
-    const char* reply = processMessage(&message, &free);
-    std::string text = reply != nullptr ? reply : "";
-    if (free != nullptr) {
-        free(reply);
-    }
-    return text;
+    return link().send(host::applet::kView, name, body);
 }
 
 // A port on which nothing listens: it is bound and never opened, so a connection is refused at once.
@@ -349,6 +334,8 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
         std::exit(1);
     }
     std::atexit([] { finalize("the fuzzer is done"); });
+    link().setRecording(false);
+    link().connect(processMessage);
     messageNames() = ProcessMessageManager::registeredMessageNames();
 
     send("ProcessCommandLine", "<CommandLineArguments/>");
