@@ -5,10 +5,10 @@
 // on the notifications that earlier pages made. The host here answers every request at once from a small table, and
 // nothing leaves the machine: every address and proxy points at a loopback port that refuses connections.
 //
-// `initialize` runs once, before the first input, and `finalize` at exit. With PANEL_FUZZ_TRACE set in the environment,
-// the module's log goes to the standard error, each line after the time of the monotonic clock. A notification document
-// that the worker is to take carries a marker at its end, and the input waits for the marker, so that documents never
-// pile up.
+// `initialize` runs once, before the first input, and `finalize` at exit. A notification document that the worker is to
+// take carries a marker at its end, and the input waits for the marker, so that documents never pile up. With
+// PANEL_FUZZ_TRACE set in the environment, the module's log goes to the standard error, each line after the time of
+// the monotonic clock.
 #include <arpa/inet.h>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <netinet/in.h>
