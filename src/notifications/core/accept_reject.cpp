@@ -18,15 +18,19 @@ namespace {
 constexpr int kRequestTimeoutSeconds = 30;
 constexpr const char* kAuthorization = "Authorization";
 
+// `scheme` in lower case, with its "://". A URL's scheme may come in any case.
+bool hasScheme(const std::string& url, std::string_view scheme) {
+    return StringUtils::ToLower(url.substr(0, scheme.size())) == scheme;
+}
+
 bool isHttps(const std::string& url) {
-    constexpr std::string_view kScheme = "https://";
-    return StringUtils::ToLower(url.substr(0, kScheme.size())) == kScheme;
+    return hasScheme(url, "https://");
 }
 
 // Probes the network over the scheme of `url`. The user is told of a failure that the user can mend.
 bool isNetworkUpFor(const std::string& url) {
-    const bool secure = url.starts_with("https://");
-    if (!secure && !url.starts_with("http://")) {
+    const bool secure = isHttps(url);
+    if (!secure && !hasScheme(url, "http://")) {
         return true;
     }
     const TavikUtils::HTTPConnectorResponse status = DovrelUtils::GetNetworkStatus(

@@ -125,13 +125,18 @@ TEST_F(Answering, SendsTheTokenOnlyOverHttps) {
 TEST_F(Answering, ProbesByTheRequestsSchemeAndKeepsTheRequestBackOnFailure) {
     setenv("HOME_PANEL_PROBE_URL_HTTPS", host.web.url("/secure-probe").c_str(), 1);
     openPanel();
-    invite("a", "https://files.example/accept");
-    host.view.accept("a");
-    EXPECT_TRUE(host.log.has("sendAcceptOrRejectCallToUI::GetNetworkStatus returned error : 404"));
+    for (const char* scheme : {"https", "HTTPS"}) {
+        SCOPED_TRACE(scheme);
+        host.clearRecords();
+        invite(scheme, std::string(scheme) + "://files.example/accept");
+        host.view.accept(scheme);
+        EXPECT_TRUE(host.log.has("sendAcceptOrRejectCallToUI::GetNetworkStatus returned error : 404"));
+        EXPECT_FALSE(host.view.messages.has("runHttpUrl"));
+    }
 
     host.container.setProxyCredentials("", "");
     host.web.setReply("/secure-probe", {.status = 407, .headers = {{"Proxy-Authenticate", "Basic realm=\"proxy\""}}});
-    host.view.accept("a");
+    host.view.accept("HTTPS");
     EXPECT_TRUE(host.messages.has("ShowProxyDialog"));
     EXPECT_FALSE(host.web.requests.has(WebService::kProbe));
     EXPECT_FALSE(host.view.messages.has("runHttpUrl"));
