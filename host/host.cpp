@@ -169,7 +169,7 @@ void Host::record(const Message& message) {
 std::string Host::answer(const Message& message) {
     const Hook hook = m_hooks.with([&](const auto& hooks) {
         const auto found = hooks.find(message.name);
-        return found != hooks.end() ? found->second : Hook();
+        return found != hooks.end() ? found->second : m_hookForAll.get();
     });
     if (std::optional<std::string> reply = hook ? hook(message) : std::nullopt) {
         return std::move(*reply);

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "host/analytics.h"
 #include "host/apps_panel.h"
@@ -74,6 +75,8 @@ public:
     void setHook(const std::string& name, Hook hook);
     void setReply(const std::string& name, std::string reply);
     void removeHook(const std::string& name);
+    // A hook for every message that has none of its own; an empty one removes it.
+    void setHookForAll(Hook hook) { m_hookForAll.set(std::move(hook)); }
 
     // While recording is off, no message or log line is kept or taken apart; hooks and answers work as before.
     void setRecording(bool bOn) { link.setRecording(bOn); }
@@ -114,6 +117,7 @@ private:
 
     EntryPoints m_module;  // set while the module runs
     Guarded<std::map<std::string, Hook>> m_hooks;
+    Guarded<Hook> m_hookForAll;
     std::atomic<int> m_unfreedReplies = 0;
     std::atomic<int> m_nextMarker = 0;
 };

@@ -1,0 +1,237 @@
+// A host that sends every kind of message from several threads at once and answers about one call of the module in
+// twelve by calling back in with another, at random. Nothing may abort, hang or race, and a sign-in afterwards works.
+//
+// It runs for three seconds, or for HOME_PANEL_STRESS_SECONDS. It prints its seed, and HOME_PANEL_STRESS_SEED replays
+// the choices that each thread made.
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "processor/processor_test.h"
+#include "support/watchdog.h"
+
+namespace processor_test {
+namespace {
+
+using namespace std::chrono_literals;
+namespace channel = host::channel;
+using Random = std::mt19937_64;
+
+constexpr int kSenders = 4;
+constexpr int kCallBackShare = 12;  // one call of the module in this many is answered by calling back in
+constexpr long kMovesPerSender = 200000;
+constexpr long kMovesBetweenClears = 500;
+// The bounds only tell a hang from a call that is merely slow.
+constexpr auto kCallBound = 10000ms;
+constexpr auto kSessionBound = 60000ms;
+
+const char* const kIds[] = {"s1", "s2", "i1", "i2", "ada", "u1"};
+
+// The number that the variable holds, if it holds one.
+std::optional<uint64_t> fromEnvironment(const char* name) {
+    const char* const text = std::getenv(name);
+    if (text == nullptr || *text == '\0') {
+        return std::nullopt;
+    }
+    return std::strtoull(text, nullptr, 10);
+}
+
+template <typename T, size_t size>
+const T& anyOf(Random& random, const T (&choices)[size]) {
+    return choices[random() % size];
+}
+
+host::Notification anyNotification(Random& random) {
+    const std::string id = anyOf(random, kIds);
+    switch (random() % 4) {
+        case 0:
+            return entryWithToast(id);
+        case 1:
+            return follower(id);
+        case 2:
+            return invitation(id);
+        default:
+            return appUpdate(id, "ctx-" + id);
+    }
+}
+
+// One move of the host: a message to the module, in the name of the party that sends it.
+struct Move {
+    const char* name;
+    std::function<std::string(host::Host&, Random&)> make;
+};
+
+const std::vector<Move>& moves() {
+    using host::Host;
+    static const std::vector<Move> kMoves = {
+        // The view.
+        {"Init", [](Host& host, Random& random) { return host.view.init(random() % 2 == 0); }},
+        {"onDocumentReady", [](Host& host, Random&) { return host.view.documentReady(); }},
+        {"OnUIQuit", [](Host& host, Random&) { return host.view.quit(); }},
+        {"OnLoadEnd", [](Host& host, Random&) { return host.view.send("OnLoadEnd"); }},
+        {"OnRenderProcessTerminated", [](Host& host, Random&) { return host.view.send("OnRenderProcessTerminated"); }},
+        {"ShowView", [](Host& host, Random&) { return host.view.send("ShowView"); }},
+        {"getHistoricalNotifications", [](Host& host, Random&) { return host.view.scroll(); }},
+        {"ShowUpdatesAndRequestsView", [](Host& host, Random& random) { return host.view.showRequests(random() % 2); }},
+        {"guideClickedFromUI", [](Host& host, Random&) { return host.view.clickGuideStep("AppsPanel_UI"); }},
+        {"skipGuideClicked", [](Host& host, Random&) { return host.view.skipGuideStep("FilesPanel_UI"); }},
+        {"UpdatePanelsVisitedStatus", [](Host& host, Random&) { return host.view.visitPanel("FilesPanel_BL"); }},
+        {"timelineViewAction",
+         [](Host& host, Random& random) { return host.view.click(anyOf(random, kIds), int(random() % 4)); }},
+        {"updateRequestViewAction",
+         [](Host& host, Random& random) { return host.view.clickRequest(anyOf(random, kIds), int(random() % 2)); }},
+        {"ChangeNotificationState",
+         [](Host& host, Random& random) {
+             const char* const states[] = {"NEW", "VIEWED", "INPROGRESS", "COMPLETE"};
+             return host.view.reportState(anyOf(random, kIds), anyOf(random, states));
+         }},
+        {"ErrorAcceptReject",
+         [](Host& host, Random& random) { return host.view.reportFailure(anyOf(random, kIds), 404); }},
+        {"ActivityFeedEmptyViewAction",
+         [](Host& host, Random&) { return host.view.send("ActivityFeedEmptyViewAction"); }},
+        {"UpdateAllClicked", [](Host& host, Random&) { return host.view.send("UpdateAllClicked"); }},
+        {"UpdateAllNewAppClicked", [](Host& host, Random&) { return host.view.send("UpdateAllNewAppClicked"); }},
+        {"DebugMessageHandler", [](Host& host, Random&) { return host.view.send("DebugMessageHandler"); }},
+        // The tray.
+        {"a click on a toast",
+         [](Host& host, Random& random) {
+             const std::vector<host::Toast> toasts = host.tray.toasts.all();
+             return toasts.empty() ? std::string() : host.tray.click(toasts[random() % toasts.size()]);
+         }},
+        // The container.
+        {"SignInComplete", [](Host& host, Random&) { return host.container.signIn(); }},
+        {"SigningOut", [](Host& host, Random&) { return host.send("SigningOut"); }},
+        {"SignedOut", [](Host& host, Random&) { return host.send("SignedOut"); }},
+        {"ShuttingDown", [](Host& host, Random&) { return host.send("ShuttingDown"); }},
+        {"PYX_NETWORK_ERROR", [](Host& host, Random&) { return host.send("PYX_NETWORK_ERROR"); }},
+        {"PYX_NETWORK_ERROR_RETRY", [](Host& host, Random&) { return host.send("PYX_NETWORK_ERROR_RETRY"); }},
+        {"UserContextData", [](Host& host, Random&) { return host.container.sendUserContext({}); }},
+        {"UpdateCloudList", [](Host& host, Random&) { return host.container.sendClouds({}); }},
+        {"ProcessCommandLine",
+         [](Host& host, Random&) {
+             return host.send("ProcessCommandLine", "<line><waitForRegistration>true</waitForRegistration></line>");
+         }},
+        {"GetTabDisplayName", [](Host& host, Random&) { return host.send("GetTabDisplayName"); }},
+        {"GetMenuList", [](Host& host, Random&) { return host.send("GetMenuList"); }},
+        {"ContainerMenuItemClicked",
+         [](Host& host, Random&) {
+             return host.send("ContainerMenuItemClicked", "<data><context>ViewUR</context></data>");
+         }},
+        {"tidemillLaunched", [](Host& host, Random&) { return host.send("tidemillLaunched"); }},
+        {"tidemillTerminated", [](Host& host, Random&) { return host.send("tidemillTerminated"); }},
+        {"proxyCredentialsUpdated", [](Host& host, Random&) { return host.send("proxyCredentialsUpdated"); }},
+        {"HandleMessagesFromAppsPanel",
+         [](Host& host, Random&) {
+             return host.send("HandleMessagesFromAppsPanel",
+                              "<propertyChange><propertyID>UpdatesRequestDone</propertyID><data>"
+                              "<updatesAvailableRequest count=\"1\"/></data></propertyChange>");
+         }},
+        // The notification engine: signals and answers from its own thread, pages and documents from this one.
+        {"a signal of new notifications",
+         [](Host& host, Random& random) {
+             host.engine.publish(anyNotification(random));
+             return std::string();
+         }},
+        {"a timeline document",
+         [](Host& host, Random& random) { return host.engine.deliver({anyNotification(random)}); }},
+        {"a page of the timeline",
+         [](Host& host, Random& random) {
+             return host.engine.deliver({entry(anyOf(random, kIds))}, channel::kTimelinePage);
+         }},
+        {"a page of history",
+         [](Host& host, Random& random) {
+             return host.engine.deliver({entry(anyOf(random, kIds))}, channel::kHistoryPage);
+         }},
+        {"a page of invitations",
+         [](Host& host, Random& random) {
+             return host.engine.deliver({invitation(anyOf(random, kIds))}, channel::kRequestsPage);
+         }},
+        {"an unreadable document", [](Host& host, Random&) { return host.engine.deliverRaw("<NEMessage><data"); }},
+        {"the server's time",
+         [](Host& host, Random&) {
+             const auto now = std::chrono::system_clock::now().time_since_epoch();
+             return host.engine.sendServerTime(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+         }},
+    };
+    return kMoves;
+}
+
+class Stress : public ProcessorTest {
+protected:
+    // Sends moves until the time is up. A move that calls back in from inside a callback makes no further moves there.
+    void play(Random& random, const std::string& where) {
+        const Move& move = moves()[random() % moves().size()];
+        m_watchdog.call(std::string(move.name) + where, kCallBound, [&] { return move.make(host, random); });
+    }
+
+    void sendUntil(int sender, std::chrono::steady_clock::time_point deadline) {
+        Random random(m_seed + sender);
+        for (long count = 0; count < kMovesPerSender && std::chrono::steady_clock::now() < deadline; ++count) {
+            play(random, ", sent by host thread " + std::to_string(sender));
+            if (sender == 0 && count % kMovesBetweenClears == 0) {
+                host.clearRecords();  // the journals would grow for as long as the run lasts
+            }
+        }
+    }
+
+    // Each thread that the module calls from draws from its own sequence.
+    void callBackAtRandom() {
+        host.setHookForAll([this](const host::Message& message) -> std::optional<std::string> {
+            thread_local Random random(m_seed ^ (0x9e3779b97f4a7c15ULL * ++m_callingThreads));
+            thread_local bool bInside = false;
+            if (bInside || !m_bPlaying || random() % kCallBackShare != 0) {
+                return std::nullopt;
+            }
+            bInside = true;
+            play(random, ", sent from inside " + message.name);
+            bInside = false;
+            return std::nullopt;
+        });
+    }
+
+    const uint64_t m_seed = fromEnvironment("HOME_PANEL_STRESS_SEED").value_or(std::random_device()());
+    const std::chrono::seconds m_length{fromEnvironment("HOME_PANEL_STRESS_SECONDS").value_or(3)};
+    support::Watchdog m_watchdog;
+    std::atomic<bool> m_bPlaying = false;
+    std::atomic<uint64_t> m_callingThreads = 0;
+};
+
+TEST_F(Stress, RandomMessagesAndCallsBackInNeitherAbortNorHangAndASignInStillWorks) {
+    std::cout << "HOME_PANEL_STRESS_SEED=" << m_seed << " HOME_PANEL_STRESS_SECONDS=" << m_length.count() << std::endl;
+    RecordProperty("seed", std::to_string(m_seed));
+    openPanel();
+    publish({entryWithToast("s1"), invitation("i1"), follower("ada"), appUpdate("u1", "ctx-u1")});
+
+    callBackAtRandom();
+    m_bPlaying = true;
+    const auto deadline = std::chrono::steady_clock::now() + m_length;
+    std::vector<std::thread> senders;
+    for (int sender = 0; sender < kSenders; ++sender) {
+        senders.emplace_back([this, sender, deadline] { sendUntil(sender, deadline); });
+    }
+    for (std::thread& sender : senders) {
+        sender.join();
+    }
+    m_bPlaying = false;
+    host.setHookForAll({});
+
+    m_watchdog.call("the sign-in after the run", kSessionBound, [&] {
+        host.openPanel();
+        host.engine.publish(entry("after"));
+        return host.view.timeline.waitFor("after");
+    });
+    EXPECT_TRUE(m_watchdog.call("finalize", kSessionBound, [&] { return host.stop(); }));
+    m_watchdog.end();
+    EXPECT_TRUE(moduleThreadsEnd());
+}
+
+}  // namespace
+}  // namespace processor_test
