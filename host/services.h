@@ -10,8 +10,8 @@
 #include "host/message.h"
 #include "host/module.h"
 
-// The host's small services. Each answers on the calling thread, is thread-safe, and never calls the module from
-// `answer`, since the module may be holding its locks.
+// The host's small services. Each answers on the calling thread and is thread-safe. They never call the module from
+// `answer` themselves: a test that wants them to sets a hook on the host.
 namespace host {
 
 // Answers each key, "$$$/Area/Name=Default text", with its default text unless it was given another.

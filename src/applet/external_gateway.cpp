@@ -1,6 +1,15 @@
 #include "applet/external_gateway.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <utility>
+
+#include "utils/held_locks.h"
 
 namespace RoriZazurOZ {
 namespace {
@@ -16,19 +25,132 @@ struct HostCall {
 
 }  // namespace
 
+// The asynchronous messages that are still to go out, oldest first. Each receiver has a lane of its own: the messages
+// of one lane go out in order and one at a time, so that a host that holds up one receiver's callback does not hold up
+// the others. A thread that holds no lock takes the oldest message whose lane is free, sends it and looks again, until
+// none is left that it may send. The lock is not one of the counted ones: it is held only to take a message, add one
+// or mark a lane, never while the host is called.
+class Outbox {
+public:
+    static Outbox& instance() {
+        // Never destroyed: module threads may still send while the process exits.
+        static Outbox* const outbox = new Outbox;
+        return *outbox;
+    }
+
+    std::string sendAsync(const ExternalGatewayBase& gateway, const MessageObject& message) {
+        std::string lane = laneOf(message);
+        const bool locked = TavikUtils::HeldLocks::count() > 0;
+        {
+            const std::scoped_lock lock(m_lock);
+            if (locked || !m_entries.empty() || m_busyLanes.contains(lane)) {
+                m_entries.push_back({&gateway, message, std::move(lane)});
+                if (locked) {
+                    return {};
+                }
+                lane.clear();
+            } else {
+                m_busyLanes.insert(lane);
+            }
+        }
+        std::string reply;
+        if (!lane.empty()) {
+            reply = sendOn(lane, gateway, message);
+        }
+        sendEntries();
+        return reply;
+    }
+
+    // Called with no lock held.
+    void sendEntries() noexcept {
+        std::unique_lock lock(m_lock);
+        for (;;) {
+            const auto next = std::ranges::find_if(
+                m_entries, [this](const Entry& entry) { return !m_busyLanes.contains(entry.lane); });
+            if (next == m_entries.end()) {
+                return;
+            }
+            Entry entry = std::move(*next);
+            m_entries.erase(next);
+            m_busyLanes.insert(entry.lane);
+            lock.unlock();
+            sendOn(entry.lane, *entry.gateway, entry.message);
+            lock.lock();
+        }
+    }
+
+private:
+    struct Entry {
+        const ExternalGatewayBase* gateway;
+        MessageObject message;
+        std::string lane;
+    };
+
+    static std::string laneOf(const MessageObject& message) { return message.targetType + '/' + message.targetID; }
+
+    // Sends on a lane that the caller has marked busy, and frees it again.
+    std::string sendOn(const std::string& lane, const ExternalGatewayBase& gateway, const MessageObject& message) {
+        std::string reply;
+        try {
+            reply = gateway.deliver(message);
+        } catch (...) {  // NOLINT(bugprone-empty-catch): the message is lost, not its lane
+        }
+        const std::scoped_lock lock(m_lock);
+        m_busyLanes.erase(lane);
+        return reply;
+    }
+
+    std::mutex m_lock;
+    std::deque<Entry> m_entries;        // guarded by m_lock
+    std::set<std::string> m_busyLanes;  // guarded by m_lock; a thread is sending on each
+};
+
 bool ExternalGatewayBase::isInsideHostCall() {
     return t_hostCallDepth > 0;
+}
+
+void ExternalGatewayBase::sendQueued() {
+    if (TavikUtils::HeldLocks::count() == 0) {
+        Outbox::instance().sendEntries();
+    }
 }
 
 bool ExternalGatewayBase::registerHost(const InitializationStructure* host) {
     if (host == nullptr) {
         return false;
     }
+    TavikUtils::HeldLocks::setReleaseHook(+[] { Outbox::instance().sendEntries(); });
     m_host = *host;
     return true;
 }
 
 std::string ExternalGatewayBase::sendMessage(const MessageObject& message) const {
+    if (m_host.sendMessageFn == nullptr || m_bDisconnected) {
+        return {};
+    }
+#ifndef NDEBUG
+    if (const int held = TavikUtils::HeldLocks::count(); held > 0 && !message.isAsync) {
+        std::fprintf(stderr, "RoriZazurOZ: \"%s\" would be sent to the host with %d of the module's locks held\n",
+                     message.message.c_str(), held);
+        std::abort();
+    }
+#endif
+    if (message.isAsync) {
+        return Outbox::instance().sendAsync(*this, message);
+    }
+    // A question goes out at once, never behind another thread's messages, since the host may be waiting for one of
+    // them before it answers. What this thread queued before goes first.
+    sendQueued();
+    return deliver(message);
+}
+
+void ExternalGatewayBase::post(const MessageObject& message) const {
+    if (m_host.sendMessageFn != nullptr && !m_bDisconnected) {
+        Outbox::instance().sendAsync(*this, message);
+    }
+}
+
+std::string ExternalGatewayBase::deliver(const MessageObject& message) const {
     if (m_host.sendMessageFn == nullptr || m_bDisconnected) {
         return {};
     }

@@ -4,30 +4,23 @@
  * The module calls the host's callbacks from the host's threads and from its own, concurrently. No callback is called
  * once `finalize` has returned from a thread of the host, except on behalf of a later call by the host.
  *
- * Calling back in. The host may answer any call of its SendMessageFn by calling `processMessage` or `finalize` at
- * once, on the same thread, whichever thread of the module made the call. The message is handled as it would be on a
- * thread of the host; a sign-out, a shut-down or a sign-in there stops the module's threads without waiting for them,
- * and they are joined once no call to the host is under way (after the handler on the host's thread, by the next
- * session message or by `finalize`). A `finalize` made from inside a callback stops the session and returns 1, but
- * cannot wait for the module's threads, which may be waiting for that very thread: the host calls `finalize` once more,
- * from a thread of its own, and that call joins them. The log function must not call into the module.
+ * Calling back in. The module calls the host with none of its locks held. So the host may call `processMessage` or
+ * `finalize` from inside any callback, on any thread, at any time from `initialize` on, and several of its threads may
+ * do so at once; a callback may also wait for another of the host's threads that is inside `processMessage`. A message
+ * that comes while `initialize` is under way, from one of its callbacks or from another thread, is answered as one that
+ * comes before `initialize` (with the empty reply). A sign-out, a shut-down or a sign-in from inside a callback stops
+ * the module's threads without waiting for them, and they are joined once no call to the host is under way (after the
+ * handler on the host's thread, by the next session message or by `finalize`). Session messages are handled one at a
+ * time: one that comes while another thread is handling one is left to that thread, and its call returns at once. A
+ * `finalize` made from inside a callback stops the session and returns 1, but cannot wait for the module's threads,
+ * which may be waiting for that very thread: the host calls `finalize` once more, from a thread of its own, and that
+ * call waits for the session's work and joins them. The log function must not call into the module.
  *
- * Locks. The module holds some of its locks while it calls the host, so a callback must not wait for another thread
- * that may be inside the module, and is answered best at once:
- *   - Under the lock of its notifications: the messages to the view that carry notifications (such as
- *     "FreshTimelineNotification", "UpdateNotification", "HistoricalTimelineNotification", "UpdateAssetThumbnail",
- *     "processSuccessFailureResponseViaHttp") and the header and badge that follow them; the requests for the user's
- *     show-switches; the requests for pages of notifications; and what a click in the view or on a toast sends, such
- *     as analytics events, login jumps, alerts and the Apps panel's "UserAction".
- *   - Under the lock of the session's life-cycle, and at times that of its notifications too: every call made while it
- *     signs in or out, loads the view's data, shuts down or retries after a network error, "UnloadApplet", "INIT" and
- *     the profile request of a sign-in excepted. A session message that the host sends from inside any callback
- *     never waits for this lock: if another thread holds it, that thread handles the message once it is done.
- *   - Under the lock of its preferences: the preference service's "GetValue" and "SetValue" for the panel's own
- *     preferences.
- *   - Without a lock: "UnloadApplet", "INIT", toasts, "UpdateTimestamp", the polling for invitations, "runHttpUrl",
- *     and the requests for the access token and the proxy credentials that precede the module's own HTTP requests.
- * The module never waits on the network, sleeps or joins a thread while it holds a lock that another thread needs.
+ * Order. The asynchronous messages to one receiver arrive in the order in which the module sent them, one callback at a
+ * time, though not always on the thread that caused them: while one of them is being delivered, later ones wait in the
+ * module, and the next thread to leave the module's locks behind sends them. Their reply is then not seen. A callback
+ * that waits for a later message to the same receiver waits for ever; one that waits for a message to another receiver
+ * does not. Synchronous messages, whose reply the module needs, are sent at once on the thread that needs them.
  *
  * Texts are NUL-terminated UTF-8 and, replies apart, are borrowed for the duration of the call. Flags hold 0 or 1.
  */

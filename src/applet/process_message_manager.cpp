@@ -118,6 +118,17 @@ std::string ProcessMessageManager::sendAsyncMessageToApplet(const std::string& t
     return sendTo({targetID, targetVersion}, MessageObject(kTargetApplet, name, body, /*async=*/true));
 }
 
+void ProcessMessageManager::postSyncMessageToApplet(const std::string& targetID, const std::string& targetVersion,
+                                                    const std::string& name, const std::string& body) {
+    MessageObject message(kTargetApplet, name, body, /*async=*/false);
+    message.targetID = targetID;
+    message.targetVersion = targetVersion;
+    fillIfEmpty(message.sourceID, m_appletID);
+    fillIfEmpty(message.sourceVersion, m_appletVersion);
+    fillIfEmpty(message.sourceInstanceID, m_appletInstanceID);
+    m_gateway.post(message);
+}
+
 std::string ProcessMessageManager::sendMessageToParent(const MessageObject& message) {
     return sendTo(parent(), message);
 }

@@ -16,6 +16,7 @@
 #include "applet/host_api.h"
 #include "applet/message_object.h"
 #include "applet/process_message_output.h"
+#include "utils/held_locks.h"
 
 namespace RoriZazurOZ {
 
@@ -50,6 +51,10 @@ public:
     virtual std::string sendAsyncMessageToApplet(const std::string& targetID, const std::string& targetVersion,
                                                  const std::string& name, const std::string& body);
     // The core is asked who the parent is before each send, until it names one.
+    // A synchronous message whose reply the sender does not need: it may be sent with a lock held, and goes out in
+    // order once the lock is released (ExternalGatewayBase::post).
+    void postSyncMessageToApplet(const std::string& targetID, const std::string& targetVersion, const std::string& name,
+                                 const std::string& body);
     virtual std::string sendMessageToParent(const MessageObject& message);
     virtual std::string sendMessageToParent(const std::string& name, const std::string& body, bool isAsync);
 
@@ -116,7 +121,7 @@ private:
     std::string m_appletDIR;
     ExternalGatewayBase m_gateway;
 
-    std::mutex m_parentMutex;
+    TavikUtils::Mutex m_parentMutex;
     AppletAddress m_parent;  // guarded by m_parentMutex
 };
 

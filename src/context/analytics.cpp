@@ -127,7 +127,9 @@ void HomeAnalyticsManager::sendAnalyticsData(Analytics::WexEvent event) const {
     std::string body;
     event.toXMLString(body);
     HOME_LOG(Trace, "Sending Analytics event : %s", body.c_str());
-    DovrelBLMessageProcessor::GetInstance()->sendSyncMessageToACE("vosk.analytics.wex.sendEvent", body);
+    // Reported from clicks, under the notification manager's lock: the event goes out once it is let go of.
+    DovrelBLMessageProcessor::GetInstance()->postSyncMessageToApplet(applets::kAnalytics, applets::kVersion,
+                                                                     "vosk.analytics.wex.sendEvent", body);
 }
 
 }  // namespace RoriZazurOZ

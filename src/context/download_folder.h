@@ -3,6 +3,8 @@
 #include <mutex>
 #include <string>
 
+#include "utils/held_locks.h"
+
 namespace RoriZazurOZ {
 
 // The temporary folder for a session's thumbnails. Thread-safe.
@@ -16,7 +18,7 @@ public:
     std::string path() const;
 
 private:
-    mutable std::mutex m_lock;         // a leaf
+    mutable TavikUtils::Mutex m_lock;  // a leaf
     std::string m_downloadFolderPath;  // guarded by m_lock
 };
 

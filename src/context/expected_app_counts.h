@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "utils/held_locks.h"
+
 namespace RoriZazurOZ {
 
 class ExpectedAppCounts {
@@ -23,7 +25,7 @@ public:
 private:
     std::int64_t& countOf(Kind kind);
 
-    std::mutex m_lock;  // a leaf; guards all that follows
+    TavikUtils::Mutex m_lock;  // a leaf; guards all that follows
     std::int64_t m_expectedAppTrayCount = 0;
     std::int64_t m_expectedUpdatesCount = 0;
     std::int64_t m_expectedNewAppsCount = 0;

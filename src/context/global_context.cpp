@@ -63,9 +63,11 @@ GlobalContext::GlobalContext()
       m_worker(std::make_unique<NotificationWorker>(*this)) {
     // The TLS library tears itself down at exit. Started before the context, it outlasts the context's threads.
     platform::initCurl();
-
-    m_analyticsManager.initialize();
     m_prefsManager->initPrefManager(gateway(), prefsInfo(kHomePrefsNamespace));
+}
+
+void GlobalContext::startUp() {
+    m_analyticsManager.initialize();
     m_prefsManager->client()->initLocalConfig();
 }
 

@@ -1,8 +1,8 @@
 // The one state object of the applet: it owns the texts, the clients, the notifications and the worker thread.
 //
 // It is made during `initialize` and lives until the process ends. Nothing that its constructor runs may call
-// GetInstance. The public members are atomic, fixed after `initialize`, or guard themselves, so any thread may use
-// them.
+// GetInstance or the host; `startUp` asks the host for what the context needs, once it stands. The public members are
+// atomic, fixed after `initialize`, or guard themselves, so any thread may use them.
 #pragma once
 
 #include <atomic>
@@ -19,6 +19,7 @@
 #include "context/user_settings.h"
 #include "jobs/platform_lock.h"
 #include "strings/display_data.h"
+#include "utils/held_locks.h"
 
 namespace RoriZazurOZ {
 
@@ -39,6 +40,9 @@ public:
 
     GlobalContext(const GlobalContext&) = delete;
     GlobalContext& operator=(const GlobalContext&) = delete;
+
+    // Asks the host for the application's version and the local configuration. Called by `initialize`.
+    void startUp();
 
     // --- Life-cycle. The processor calls these under its life-cycle mutex and no other lock.
 
@@ -151,7 +155,7 @@ private:
     DownloadFolder m_downloadFolder;
 
     std::atomic<bool> m_bCanContinueThread = true;  // false during a reset
-    mutable std::mutex m_stopSourceLock;            // a leaf
+    mutable TavikUtils::Mutex m_stopSourceLock;     // a leaf
     std::stop_source m_stopSource;                  // guarded by m_stopSourceLock
 };
 

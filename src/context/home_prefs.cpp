@@ -1,6 +1,7 @@
 #include "context/home_prefs.h"
 
 #include <array>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -66,7 +67,6 @@ std::string HomePrefsStructure::ignoredUpdatesWith(const std::string& id) const 
 }
 
 void HomePrefsManager::initPrefManager(const ExternalGatewayBase* gateway, const PrefsManagerClientInfo& info) {
-    const std::scoped_lock lock(m_lock);
     if (!m_client) {
         m_client = std::make_unique<PrefsManagerWrapper>(gateway, info);
     }
@@ -94,54 +94,75 @@ std::string HomePrefsManager::ignoredUpdatesWith(const std::string& id) const {
 
 bool HomePrefsManager::resetPrefs() {
     const std::scoped_lock lock(m_lock);
+    ++m_changes;
     return m_prefs.resetPrefsStructure();
 }
 
+// The service is asked with no lock held. An answer is taken only if nothing here has changed since the question, so
+// that a reload never undoes a change made meanwhile on another thread.
 HomePrefsStructure HomePrefsManager::GetAllPrefs() {
+    std::vector<std::string> defaults;
+    std::uint64_t changes = 0;
+    {
+        const std::scoped_lock lock(m_lock);
+        for (const Preference& preference : kPreferences) {
+            defaults.push_back(m_prefs.value(preference.key));
+        }
+        changes = m_changes;
+    }
+    std::vector<std::string> replies;
+    for (std::size_t i = 0; i < kPreferences.size(); ++i) {
+        replies.push_back(getPref(kPreferences[i].key, defaults[i]));
+    }
     const std::scoped_lock lock(m_lock);
-    for (const Preference& preference : kPreferences) {
-        const std::string reply = getPref(preference.key, m_prefs.value(preference.key));
-        if (reply != "Failure") {
-            m_prefs.setValue(preference.key, reply);
+    if (changes == m_changes) {
+        for (std::size_t i = 0; i < kPreferences.size(); ++i) {
+            if (replies[i] != "Failure") {
+                m_prefs.setValue(kPreferences[i].key, replies[i]);
+            }
         }
     }
     return m_prefs;
 }
 
 void HomePrefsManager::updatePref(const std::string& key, const std::string& value) {
-    const std::scoped_lock lock(m_lock);
+    if (TavikUtils::HeldLocks::count() > 0) {
+        // A click, say, or a page of the timeline holds the notification manager's lock, and the reload asks the
+        // service.
+        TavikUtils::HeldLocks::afterRelease([this, key, value] { updatePref(key, value); });
+        return;
+    }
     GetAllPrefs();
+    const std::scoped_lock lock(m_lock);
     if (findGuideStep(&GuideStep::prefKey, key) != nullptr && m_prefs.value(key) == kStepSkipped) {
         return;
     }
     m_prefs.setValue(key, value);
-    setPref(key, value, true);
+    ++m_changes;
+    m_client->postValue(key, value, true);
 }
 
 bool HomePrefsManager::saveNonDefaultValuesAfterLoad() {
     const std::scoped_lock lock(m_lock);
     for (const auto& [key, defaultValue] : kPreferences) {
         if (m_prefs.value(key) != defaultValue) {
-            setPref(key, m_prefs.value(key), true);
+            m_client->postValue(key, m_prefs.value(key), true);
         }
     }
     return true;
 }
 
 std::string HomePrefsManager::getPref(const std::string& key, const std::string& defaultValue) const {
-    const std::scoped_lock lock(m_lock);
     std::string value;
     m_client->getValue(key, defaultValue, value);
     return value;
 }
 
 bool HomePrefsManager::setPref(const std::string& key, const std::string& value, bool persist) {
-    const std::scoped_lock lock(m_lock);
     return m_client->setValue(key, value, persist);
 }
 
 bool HomePrefsManager::saveAllPrefs() {
-    const std::scoped_lock lock(m_lock);
     return m_client->save();
 }
 

@@ -1,6 +1,7 @@
 // The panel's own preferences: the guide's steps, whether the timeline has had entries, and the ignored app updates.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "context/prefs_client.h"
+#include "utils/held_locks.h"
 
 namespace RoriZazurOZ {
 
@@ -56,22 +58,26 @@ public:
 
     // --- With the service.
 
-    // Reloads every value and returns the result. One that the service fails to give stays as it is.
+    // Reloads every value and returns the result. One that the service fails to give stays as it is, and so does
+    // every value when one changed here while the service was asked.
     HomePrefsStructure GetAllPrefs();
-    // Reloads, then changes one value here and in the service, all in one step. A skipped guide step is left alone.
+    // Reloads, then changes one value here and in the service. A skipped guide step is left alone. The service gets
+    // the changes in the order in which they were made here, without being waited for. Called by a thread that holds
+    // a lock, it does all that once the thread has let go of its last lock.
     void updatePref(const std::string& key, const std::string& value);
-    // Stores every value that differs from its default. Always true.
+    // Stores every value that differs from its default, likewise. Always true.
     bool saveNonDefaultValuesAfterLoad();
 
-    // These go straight to the service and leave the memory alone.
+    // These go straight to the service, wait for it and leave the memory alone.
     std::string getPref(const std::string& key, const std::string& defaultValue) const;
     bool setPref(const std::string& key, const std::string& value, bool persist);
     bool saveAllPrefs();
 
 private:
-    mutable std::recursive_mutex m_lock;  // a leaf; guards all that follows, and is held during requests
+    mutable TavikUtils::Mutex m_lock;  // a leaf; guards the next two, and is never held while the service is asked
     HomePrefsStructure m_prefs;
-    std::unique_ptr<PrefsManagerWrapper> m_client;
+    std::uint64_t m_changes = 0;                    // how often m_prefs has changed other than by a reload
+    std::unique_ptr<PrefsManagerWrapper> m_client;  // made before there are other threads, and never changed after
 };
 
 }  // namespace RoriZazurOZ

@@ -40,6 +40,7 @@ bool mayGoOn() {
 }
 
 Presentation file(NotificationDocument& document, NotificationsManager& manager) {
+    NotificationsUtil::refreshSwitchesOf(document.type.value_or(""));
     const auto lock = manager.lock();
     if (!mayGoOn() || !manager.parseNotification(document)) {
         return {};
@@ -56,7 +57,6 @@ Presentation file(NotificationDocument& document, NotificationsManager& manager)
 
     // The show-switches do not hide invitations, and app updates come as toasts only.
     Presentation presentation;
-    // Each question for a show-switch is a call to the host, which may answer with a reset.
     if (kind->list == NotificationView::Timeline) {
         presentation.inTimeline = NotificationsUtil::getIfNotificationToBeShownOnUI(*notification);
     } else if (kind->isInvitation() && !notification->getNotificationXML(presentation.invitationMarkup.emplace())) {

@@ -11,6 +11,7 @@
 #include "context/message_queue.h"
 #include "context/toast_collector.h"
 #include "utils/event.h"
+#include "utils/held_locks.h"
 
 namespace RoriZazurOZ {
 
@@ -43,8 +44,8 @@ private:
     MessageQueue m_messageQueue{"VOSK.HOME.PANEL.BL.GlobalContext.MessageQueue.LOCK.ID", m_workerEvent};
     ToastCollector m_toasts;
 
-    std::mutex m_handleLock;     // a leaf
-    std::thread m_workerThread;  // guarded by m_handleLock
+    TavikUtils::Mutex m_handleLock;  // a leaf
+    std::thread m_workerThread;      // guarded by m_handleLock
 };
 
 }  // namespace RoriZazurOZ

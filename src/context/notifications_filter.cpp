@@ -1,6 +1,8 @@
 #include "context/notifications_filter.h"
 
 #include <array>
+#include <mutex>
+#include <set>
 #include <utility>
 
 #include "notifications/core/vocabulary.h"
@@ -51,8 +53,42 @@ NotificationsFilter::NotificationsFilter(PrefsKeys keys, const ExternalGatewayBa
 
 bool NotificationsFilter::canShowNotification(const std::string& type) const {
     const auto key = m_keys.find(type);
+    if (key == m_keys.end()) {
+        return false;
+    }
+    if (TavikUtils::HeldLocks::count() == 0) {
+        return ask(key->second);
+    }
+    const std::scoped_lock lock(m_answersLock);
+    const auto answer = m_answers.find(key->second);
+    return answer == m_answers.end() || answer->second;
+}
+
+void NotificationsFilter::refresh(const std::string& type) const {
+    if (const auto key = m_keys.find(type); key != m_keys.end() && TavikUtils::HeldLocks::count() == 0) {
+        ask(key->second);
+    }
+}
+
+void NotificationsFilter::refreshAll() const {
+    if (TavikUtils::HeldLocks::count() > 0) {
+        return;
+    }
+    std::set<std::string> asked;
+    for (const auto& [type, key] : m_keys) {
+        if (asked.insert(key).second) {
+            ask(key);
+        }
+    }
+}
+
+bool NotificationsFilter::ask(const std::string& key) const {
     std::string value;
-    return key != m_keys.end() && m_client.getValue(key->second, kSwitchOn, value) && value == kSwitchOn;
+    m_client.getValue(key, kSwitchOn, value);
+    const bool on = value == kSwitchOn;
+    const std::scoped_lock lock(m_answersLock);
+    m_answers[key] = on;
+    return on;
 }
 
 }  // namespace RoriZazurOZ

@@ -33,11 +33,15 @@ std::string requestBody(std::initializer_list<std::pair<const char*, std::string
 PrefsManagerWrapper::PrefsManagerWrapper(const ExternalGatewayBase* gateway, PrefsManagerClientInfo info)
     : m_gateway(gateway), m_info(std::move(info)) {}
 
-void PrefsManagerWrapper::sendMessageFromClient(const std::string& message, const std::string& body,
-                                                std::string& reply) const {
+MessageObject PrefsManagerWrapper::request(const std::string& message, const std::string& body) const {
     MessageObject request = MessageObject::forApplet(m_info.serviceId, m_info.serviceVersion, message, body);
     request.setSender(m_info.senderId, m_info.senderVersion, m_info.senderInstanceId);
-    reply = m_gateway->sendMessageToHost(request);
+    return request;
+}
+
+void PrefsManagerWrapper::sendMessageFromClient(const std::string& message, const std::string& body,
+                                                std::string& reply) const {
+    reply = m_gateway->sendMessageToHost(request(message, body));
 }
 
 std::string PrefsManagerWrapper::ask(const std::string& message, const std::string& body) const {
@@ -56,13 +60,22 @@ bool PrefsManagerWrapper::getValue(const std::string& key, const std::string& de
     return true;
 }
 
+std::string PrefsManagerWrapper::setValueBody(const std::string& key, const std::string& value, bool persist,
+                                              bool global) const {
+    return requestBody({{"appID", m_info.appID},
+                        {"key", key},
+                        {"value", value},
+                        {"encrypted", BoolText(m_info.encrypted)},
+                        {"persist", BoolText(persist)}},
+                       global);
+}
+
 bool PrefsManagerWrapper::setValue(const std::string& key, const std::string& value, bool persist, bool global) const {
-    return ask("SetValue", requestBody({{"appID", m_info.appID},
-                                        {"key", key},
-                                        {"value", value},
-                                        {"encrypted", BoolText(m_info.encrypted)},
-                                        {"persist", BoolText(persist)}},
-                                       global)) == kSuccess;
+    return ask("SetValue", setValueBody(key, value, persist, global)) == kSuccess;
+}
+
+void PrefsManagerWrapper::postValue(const std::string& key, const std::string& value, bool persist) const {
+    m_gateway->post(request("SetValue", setValueBody(key, value, persist, false)));
 }
 
 bool PrefsManagerWrapper::save() const {

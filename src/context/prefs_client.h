@@ -30,6 +30,9 @@ public:
     PrefsManagerWrapper(const ExternalGatewayBase* gateway, PrefsManagerClientInfo info);
 
     void sendMessageFromClient(const std::string& message, const std::string& body, std::string& reply) const;
+    // Stores a value without waiting for the service's word, in order with the module's other messages; a thread
+    // that holds a lock may call it.
+    void postValue(const std::string& key, const std::string& value, bool persist) const;
 
     // These two hand back the reply as it came, "Failure" included, and are always true.
     bool getValue(const std::string& key, const std::string& defaultValue, std::string& value,
@@ -60,6 +63,8 @@ private:
     using StringMap = std::map<std::string, std::string>;
 
     std::string ask(const std::string& message, const std::string& body) const;
+    MessageObject request(const std::string& message, const std::string& body) const;
+    std::string setValueBody(const std::string& key, const std::string& value, bool persist, bool global) const;
     void readNamespaces(TavikUtils::XMLParser& config);
     void readRedirections(TavikUtils::XMLParser& config);
 

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "utils/held_locks.h"
+
 namespace RoriZazurOZ {
 
 class JobManager;
@@ -36,7 +38,7 @@ public:
     bool hasPools() const;
 
 private:
-    mutable std::mutex m_lock;                         // a leaf
+    mutable TavikUtils::Mutex m_lock;                  // a leaf
     std::vector<std::thread> m_threads;                // guarded by m_lock
     std::vector<std::unique_ptr<JobManager>> m_pools;  // guarded by m_lock
     std::vector<std::function<void()>> m_releases;     // guarded by m_lock

@@ -12,6 +12,7 @@
 
 #include "clients/tray_notification_data.h"
 #include "notifications/core/vocabulary.h"
+#include "utils/held_locks.h"
 
 namespace RoriZazurOZ {
 
@@ -58,7 +59,7 @@ private:
     std::optional<TrayNotificationData> addAlone(const Toast& toast);
 
     // Never held while a toast is shown, since the host may answer with a reset.
-    std::mutex m_lock;                                                          // a leaf
+    TavikUtils::Mutex m_lock;                                                   // a leaf
     std::map<std::string, GroupedTrayNotificationData> m_groups;                // guarded by m_lock; by group key
     std::map<std::string, TrayNotificationData> m_pendingAppTrayNotifications;  // guarded by m_lock; by context
 };

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "utils/held_locks.h"
+
 namespace RoriZazurOZ {
 
 struct CloudProperties {
@@ -40,7 +42,7 @@ public:
     void setCloudList(CloudList clouds);
 
 private:
-    mutable std::mutex m_listsLock;  // a leaf; guards all that follows
+    mutable TavikUtils::Mutex m_listsLock;  // a leaf; guards all that follows
     std::string m_userId;
     std::vector<std::string> m_whitelistedUrls;
     std::string m_webServerUrl;

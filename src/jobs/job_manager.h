@@ -19,6 +19,7 @@
 #include "jobs/message_queue_job.h"
 #include "utils/critical_section.h"
 #include "utils/event.h"
+#include "utils/held_locks.h"
 
 namespace RoriZazurOZ {
 
@@ -60,7 +61,7 @@ private:
     std::vector<JobManagerPkg> m_pkgs;
 
     MessageQueueJob m_jobQueue;
-    std::mutex m_stopMutex;  // held throughout a stop, so that a second one waits too; taken before m_lock
+    TavikUtils::Mutex m_stopMutex;  // held throughout a stop, so that a second one waits too; taken before m_lock
     TavikUtils::NativeCriticalSection m_lock;
     std::vector<std::thread> m_threads;  // guarded by m_lock
     std::atomic<bool> m_bStop{false};    // set under m_lock

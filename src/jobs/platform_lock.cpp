@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "utils/held_locks.h"
+
 namespace RoriZazurOZ {
 namespace {
 
@@ -36,10 +38,12 @@ void PlatformLock::deleteLock() {
 
 void PlatformLock::acquireLock() {
     exitOnError(pthread_mutex_lock(&m_mutex), kAcquireFailed);
+    TavikUtils::HeldLocks::entered();
 }
 
 void PlatformLock::freeLock() {
     exitOnError(pthread_mutex_unlock(&m_mutex), kFreeFailed);
+    TavikUtils::HeldLocks::left();
 }
 
 }  // namespace RoriZazurOZ

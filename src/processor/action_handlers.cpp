@@ -77,16 +77,14 @@ ProcessMessageOutput DovrelBLMessageProcessor::updateRequestViewOSTrayAction(Bod
     HOME_LOG(Debug, "DovrelBLMessageProcessor::updateRequestViewOSTrayAction : %s", body.c_str());
     raiseContainerWindow(*this);
 
-    // An app update clears the flag to keep the panel that it chose. The lock keeps another click from consuming that.
-    const auto lock = notifications().lock();
-    if (!notifications().takeActionOnOSTrayItem(body)) {
-        return replies::kFailure;
-    }
-    GlobalContext& context = *GlobalContext::GetInstance();
-    if (context.m_bOpenURSectionOnTrayAction.exchange(true) && m_bUIQuit) {
-        context.m_panelToOpen = PanelToOpen::UpdatesAndRequests;
-    }
-    return replies::kSuccess;
+    // An app update clears the flag to keep the panel that it chose. One hold of the lock keeps another click from
+    // consuming that.
+    return replies::outcome(notifications().takeActionOnOSTrayItem(body, [this] {
+        GlobalContext& context = *GlobalContext::GetInstance();
+        if (context.m_bOpenURSectionOnTrayAction.exchange(true) && m_bUIQuit) {
+            context.m_panelToOpen = PanelToOpen::UpdatesAndRequests;
+        }
+    }));
 }
 
 ProcessMessageOutput DovrelBLMessageProcessor::timelineViewAction(Body body) {

@@ -31,6 +31,7 @@ int DovrelBLMessageProcessor::initialize(const char* argumentXml, Initialization
     ProcessMessageManager::initialize(argumentXml, init);
     registerHandlers();
     GlobalContext& context = *GlobalContext::GetInstance();
+    context.startUp();
 
     // Statics die in reverse order, so this one acts while the context and the processor are both still whole.
     static const struct ExitGuard {
@@ -55,7 +56,7 @@ int DovrelBLMessageProcessor::finalize(const char* /*text*/) {
         view.root().attribute("appletID", applets::kHomeView).attribute("appletVersion", applets::kVersion);
         sendSyncMessageToCore("UnloadApplet", view.compactStr());
 
-        underLifeCycle([this] { resetState(true); });
+        underLifeCycle([this] { resetState(true); }, LifeCycleWait::UntilDone);
     }
     if (ExternalGatewayBase::isInsideHostCall() || m_bFinished) {
         return 1;
@@ -76,7 +77,7 @@ void DovrelBLMessageProcessor::stopAtProcessExit() {
     if (m_bFinished) {
         return;
     }
-    underLifeCycle([this] { resetState(true); });
+    underLifeCycle([this] { resetState(true); }, LifeCycleWait::UntilDone);
     joinRetiredThreads();
 }
 

@@ -18,6 +18,7 @@
 #include "context/panels.h"
 #include "jobs/platform_lock.h"
 #include "utils/event.h"
+#include "utils/held_locks.h"
 
 namespace RoriZazurOZ {
 
@@ -179,16 +180,19 @@ private:
     Reply UserContextData(Body body);
     Reply UpdateCloudList(Body body);
 
-    // session.cpp. Runs `work` under m_lifeCycleLock. Inside a call to the host, where this thread may hold the
-    // notification manager's lock further up its stack while the holder of m_lifeCycleLock waits for that lock, it
-    // never waits: if another thread holds m_lifeCycleLock, that thread runs `work` once it has done its own.
-    void underLifeCycle(std::function<void()> work);
-    void runLeftWork();
+    // session.cpp. Runs `work` as session work: one piece at a time, in the order in which they came, with no lock of
+    // the module held. No thread waits for another to finish its session work: one that finds another thread at it
+    // leaves `work` to that thread, which runs it once it has done its own. Work that a callback leaves on the thread
+    // that runs session work waits likewise until the piece under way is done. Only a `finalize` from a thread of the
+    // host waits (UntilDone), since it must join what the reset leaves.
+    enum class LifeCycleWait { No, UntilDone };
+    void underLifeCycle(std::function<void()> work, LifeCycleWait wait = LifeCycleWait::No);
+    void runLeftWork(bool wait);
 
-    // Keeps registration, load and reset apart, and is taken before any other lock. The engine and action handlers
-    // never take it, nor do the module's threads unless the host calls back in on one of them.
-    std::recursive_mutex m_lifeCycleLock;
-    std::mutex m_leftWorkLock;                      // a leaf
+    // Held by the thread that runs session work. Only `finalize` waits for it, so it is not among the counted locks:
+    // the host may be called while it is held.
+    std::mutex m_lifeCycleLock;
+    TavikUtils::Mutex m_leftWorkLock;               // a leaf
     std::vector<std::function<void()>> m_leftWork;  // guarded by m_leftWorkLock
     std::thread m_timeStringThread;                 // guarded by m_lifeCycleLock
     TavikUtils::TavikEventsIntl m_timeStringEvent;
@@ -200,8 +204,8 @@ private:
     std::atomic<bool> m_bUIQuit = false;
     void* const m_parentViewPtr = nullptr;  // no message of the host carries one
 
-    mutable std::mutex m_viewInstancesLock;  // a leaf
-    std::set<std::string> m_viewInstances;   // guarded by m_viewInstancesLock
+    mutable TavikUtils::Mutex m_viewInstancesLock;  // a leaf
+    std::set<std::string> m_viewInstances;          // guarded by m_viewInstancesLock
 
     // The server's last report of its time, and the local time at which it came.
     mutable PlatformLock m_serverTimeLock;  // a leaf; guards the next two

@@ -62,42 +62,62 @@ bool DovrelBLMessageProcessor::performLoadOperations() {
     return true;
 }
 
-void DovrelBLMessageProcessor::underLifeCycle(std::function<void()> work) {
-    if (!ExternalGatewayBase::isInsideHostCall()) {
-        const std::scoped_lock lifeCycle(m_lifeCycleLock);
-        work();
-    } else {
+namespace {
+
+// Set while this thread runs session work, so that work that a callback leaves on it waits for the work under way.
+thread_local bool t_runsLifeCycle = false;
+
+}  // namespace
+
+void DovrelBLMessageProcessor::underLifeCycle(std::function<void()> work, LifeCycleWait wait) {
+    {
         const std::scoped_lock lock(m_leftWorkLock);
         m_leftWork.push_back(std::move(work));
     }
-    runLeftWork();
+    runLeftWork(wait == LifeCycleWait::UntilDone && !ExternalGatewayBase::isInsideHostCall());
 }
 
-// Work is left only while another thread holds the lock, and that thread looks for it once it has let go, so none is
-// stranded.
-void DovrelBLMessageProcessor::runLeftWork() {
+// Work is left only while another thread runs session work, and that thread looks for more once it has let go of the
+// life-cycle, so none is stranded. Each piece runs on its own, with no lock of the module held.
+void DovrelBLMessageProcessor::runLeftWork(bool wait) {
+    if (t_runsLifeCycle) {
+        return;
+    }
     const auto hasLeftWork = [this] {
         const std::scoped_lock lock(m_leftWorkLock);
         return !m_leftWork.empty();
     };
     while (hasLeftWork()) {
-        const std::unique_lock lifeCycle(m_lifeCycleLock, std::try_to_lock);
-        if (!lifeCycle) {
+        std::unique_lock lifeCycle(m_lifeCycleLock, std::defer_lock);
+        if (wait) {
+            lifeCycle.lock();
+        } else if (!lifeCycle.try_lock()) {
             return;
         }
-        std::vector<std::function<void()>> left;
-        {
-            const std::scoped_lock lock(m_leftWorkLock);
-            left.swap(m_leftWork);
+        t_runsLifeCycle = true;
+        for (;;) {
+            std::function<void()> next;
+            {
+                const std::scoped_lock lock(m_leftWorkLock);
+                if (m_leftWork.empty()) {
+                    break;
+                }
+                next = std::move(m_leftWork.front());
+                m_leftWork.erase(m_leftWork.begin());
+            }
+            try {
+                next();
+            } catch (...) {
+                t_runsLifeCycle = false;
+                throw;
+            }
         }
-        for (const std::function<void()>& work : left) {
-            work();
-        }
+        t_runsLifeCycle = false;
     }
 }
 
+// Runs under the life-cycle.
 bool DovrelBLMessageProcessor::resetThreadHandles() {
-    const std::scoped_lock lifeCycle(m_lifeCycleLock);
     GlobalContext::GetInstance()->requestStop();
     retireTimeStringThread();
     return true;

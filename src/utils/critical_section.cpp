@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "utils/held_locks.h"
+
 namespace TavikUtils {
 
 NativeCriticalSection::NativeCriticalSection(std::string name) : m_name(std::move(name)) {
@@ -12,10 +14,12 @@ NativeCriticalSection::NativeCriticalSection(std::string name) : m_name(std::mov
 
 void NativeCriticalSection::enter() {
     std::visit([](auto& mutex) { mutex.lock(); }, m_mutex);
+    HeldLocks::entered();
 }
 
 void NativeCriticalSection::leave() {
     std::visit([](auto& mutex) { mutex.unlock(); }, m_mutex);
+    HeldLocks::left();
 }
 
 }  // namespace TavikUtils

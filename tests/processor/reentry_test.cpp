@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(EachThreadAndAnswer, ReEntry, Combine(ValuesIn(kThreads
                              return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
                          });
 
-// The worker calls the host under the notification manager's lock, which the load on the other thread will need.
+// The worker calls the host while the load on another thread is inside a call of its own.
 TEST_F(ReEntry, ASessionMessageFromInsideACallbackLeavesItsWorkToTheLoadOnAnotherThread) {
     host.openPanel();
     const std::string firstFolder = downloadFolder();

@@ -1,4 +1,6 @@
 // The three functions through which the host enters the module; applet/host_api.h has their contract.
+#include <atomic>
+
 #include "applet/exception_barrier.h"
 #include "applet/host_api.h"
 #include "applet/log.h"
@@ -6,11 +8,27 @@
 
 using namespace RoriZazurOZ;
 
+namespace {
+
+// While `initialize` is under way its handler tables are still being written, so a message that comes meanwhile, from
+// one of its calls to the host or from another thread, is answered as one before `initialize` would be.
+std::atomic<int> g_startsUnderWay = 0;
+
+struct StartUnderWay {
+    StartUnderWay() { ++g_startsUnderWay; }
+    ~StartUnderWay() { --g_startsUnderWay; }
+    StartUnderWay(const StartUnderWay&) = delete;
+    StartUnderWay& operator=(const StartUnderWay&) = delete;
+};
+
+}  // namespace
+
 int initialize(const char* argumentsXml, InitializationStructure* host) {
     if (argumentsXml == nullptr || host == nullptr) {
         return 0;
     }
     kLogMessageFnPtr = host->logMessageFn;
+    const StartUnderWay start;
     return catchAndLog("initialize", 0, [&] {
         HOME_LOG_AS("", Info, "Initialize called: %s", argumentsXml);
         return GetMessageManager().initialize(argumentsXml, host);
@@ -23,6 +41,9 @@ const char* processMessage(const MessageStruct* message, FreeBufferFn* freeReply
     }
     if (!MessageObject::IsValidMessageStruct(message)) {
         return "InvalidArguments";
+    }
+    if (g_startsUnderWay > 0) {
+        return "";
     }
     return catchAndLog("processMessage", "", [&] {
         const MessageObject incoming(*message);

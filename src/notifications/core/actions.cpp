@@ -9,6 +9,7 @@
 #include "context/global_context.h"
 #include "notifications/core/notification_base.h"
 #include "processor/message_processor.h"
+#include "utils/held_locks.h"
 #include "utils/string_conversions.h"
 #include "utils/text_operations.h"
 #include "utils/xml_parser.h"
@@ -67,6 +68,8 @@ std::optional<int> leadingNumber(const std::string& itemIndex) {
     return StringUtils::NativeStringToInt(itemIndex);
 }
 
+// A click runs under the notification manager's lock, so the jump, which asks the host twice and may raise an alert,
+// is made once the click has let go of it. The click's outcome does not wait for it: a jump that fails tells the user.
 bool openThroughLogin(const std::string& url, const LoginJump& jump) {
     KyrJumpUrlData data;
     data.clientId = jump.clientId;
@@ -74,12 +77,19 @@ bool openThroughLogin(const std::string& url, const LoginJump& jump) {
     data.scope = jump.scope;
     data.responseType = jump.responseType;
 
-    ProxyCredentials proxy;
-    if (jump.withProxyCredentials && GlobalContext::GetInstance()->m_containerClient->getProxyCredentials(proxy)) {
-        data.proxyUserName = proxy.userName;
-        data.proxyPassword = proxy.password;
+    auto open = [data = std::move(data), withProxy = jump.withProxyCredentials]() mutable {
+        ProxyCredentials proxy;
+        if (withProxy && GlobalContext::GetInstance()->m_containerClient->getProxyCredentials(proxy)) {
+            data.proxyUserName = proxy.userName;
+            data.proxyPassword = proxy.password;
+        }
+        return DovrelUtils::launchKyrJumpURL(data);
+    };
+    if (TavikUtils::HeldLocks::count() == 0) {
+        return open();
     }
-    return DovrelUtils::launchKyrJumpURL(data);
+    TavikUtils::HeldLocks::afterRelease(std::move(open));
+    return true;
 }
 
 bool openGalvoroPage(const std::string& url) {

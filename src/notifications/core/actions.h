@@ -40,7 +40,8 @@ struct LoginJump {
     bool withProxyCredentials = true;
 };
 
-// Opens `url` signed in. False once the user has been told of a network or proxy failure.
+// Opens `url` signed in. False once the user has been told of a network or proxy failure. A thread that holds a lock
+// opens it once it has let go of its last one, and is told true.
 bool openThroughLogin(const std::string& url, const LoginJump& jump = {});
 
 // Opens a page of Galvoro. False only when `url` is empty: a launch that was tried counts as done.

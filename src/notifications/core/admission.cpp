@@ -49,4 +49,14 @@ bool getIfNotificationToBeShownOnOSTray(const NotificationBase& notification) {
            notification.getIfNotificationToBeShownOnOSTray();
 }
 
+void refreshTimelineSwitches() {
+    GlobalContext::GetInstance()->m_timelineNotificationsFilter->refreshAll();
+}
+
+void refreshSwitchesOf(const std::string& type) {
+    const GlobalContext& context = *GlobalContext::GetInstance();
+    context.m_timelineNotificationsFilter->refresh(type);
+    context.m_trayNotificationsFilter->refresh(type);
+}
+
 }  // namespace RoriZazurOZ::NotificationsUtil

@@ -160,8 +160,8 @@ NotificationBase* NotificationsManager::getNotificationToChange(const std::strin
     return place ? listOf(place->view).getNotificationToChange(place->id) : nullptr;
 }
 
-// A step may start actions of its own, so the list is taken whole before any runs. An action that the host started
-// from inside a call that the module made under the lock runs its steps while that outer hold lasts.
+// A step may start actions of its own, so the list is taken whole before any runs. No lock is held when an action
+// begins, so none is held while its steps run.
 template <typename Act>
 bool NotificationsManager::actOutsideTheNetwork(Act act) {
     bool result = false;
@@ -182,10 +182,28 @@ bool NotificationsManager::takeActionOnItem(const std::string& actionXml) {
     });
 }
 
-bool NotificationsManager::takeActionOnOSTrayItem(const std::string& actionXml) {
+bool NotificationsManager::takeActionOnOSTrayItem(const std::string& actionXml,
+                                                  const std::function<void()>& thenUnderLock) {
+    // The click may show the timeline, if the item's switch lets it, and the switch cannot be asked under the lock.
+    std::string type;
+    {
+        const std::scoped_lock guard(m_lock);
+        if (const std::optional<Place> place = locate(findIn(actionXml, kActionIdQuery), Spelling::Engine)) {
+            if (const NotificationBase* item = listOf(place->view).getNotificationObject(place->id)) {
+                type = item->getType();
+            }
+        }
+    }
+    NotificationsUtil::refreshSwitchesOf(type);
     return actOutsideTheNetwork([&] {
         const std::optional<Place> place = locate(findIn(actionXml, kActionIdQuery), Spelling::Engine);
-        return place && listOf(place->view).takeActionOnOSTrayItem(place->id, actionXml);
+        if (!place || !listOf(place->view).takeActionOnOSTrayItem(place->id, actionXml)) {
+            return false;
+        }
+        if (thenUnderLock) {
+            thenUnderLock();
+        }
+        return true;
     });
 }
 
@@ -237,6 +255,7 @@ void NotificationsManager::MarkAllRequestsAsViewed() {
 // --- To the view.
 
 bool NotificationsManager::sendCachedNotificationsToUI() {
+    NotificationsUtil::refreshTimelineSwitches();
     const std::scoped_lock guard(m_lock);
     // An unfinished scroll may never be answered, and would block every later one. What it has filed goes out below.
     m_historyFetcher.resetHistoricalNotifications();
@@ -251,6 +270,7 @@ bool NotificationsManager::updateTimeStringOfAllNotifications(ViewMessage& messa
 }
 
 bool NotificationsManager::getAllLoadTimeNotifications(std::string& markup) {
+    NotificationsUtil::refreshTimelineSwitches();
     markup.clear();
     const std::scoped_lock guard(m_lock);
     const std::vector<std::string> ids = m_onLoadFetcher.getVectorOfNotificationIds();
@@ -322,11 +342,13 @@ bool NotificationsManager::startFetchingHistoricalNotifications() {
 // Each answer is taken under the lock, so that the request that it may lead to is counted before a reset can end the
 // session.
 bool NotificationsManager::processIncomingTimelineNotificationsDataOnLoad(const std::string& reply) {
+    NotificationsUtil::refreshTimelineSwitches();
     const std::scoped_lock guard(m_lock);
     return !takeReply(channels::kLoadTimeline) || m_onLoadFetcher.processIncomingTimelineNotificationsDataOnLoad(reply);
 }
 
 bool NotificationsManager::processIncomingHistoricalTimelineNotificationsDataOnLoad(const std::string& reply) {
+    NotificationsUtil::refreshTimelineSwitches();
     const std::scoped_lock guard(m_lock);
     if (takeReply(channels::kLoadHistory)) {
         m_historyFetcher.processIncomingHistoricalTimelineNotificationsDataOnLoad(reply);
@@ -335,6 +357,7 @@ bool NotificationsManager::processIncomingHistoricalTimelineNotificationsDataOnL
 }
 
 bool NotificationsManager::processIncomingHistoricalUpdateNotification(const std::string& reply) {
+    NotificationsUtil::refreshTimelineSwitches();
     const std::scoped_lock guard(m_lock);
     return !takeReply(channels::kLoadUpdatesRequests) ||
            m_invitationsFetcher.processIncomingHistoricalUpdateNotification(reply);

@@ -71,7 +71,8 @@ public:
     NotificationBase* getNotificationToChange(const std::string& id);
 
     bool takeActionOnItem(const std::string& actionXml);
-    bool takeActionOnOSTrayItem(const std::string& actionXml);
+    // `thenUnderLock`, if given, runs in the same hold of the lock once the item has taken the click.
+    bool takeActionOnOSTrayItem(const std::string& actionXml, const std::function<void()>& thenUnderLock = {});
     bool takeActionOnHandleAcceptRejectViaHttp(const std::string& requestXml);
     bool changeNotificationState(const std::string& xml);
     bool handleProgressMessage(const std::string& progressXml);

@@ -18,7 +18,7 @@ namespace NotificationsUtil {
 bool getIfTimelineNotification(const std::string& type, const std::string& subType);
 bool getIfUpdatesAndRequestsNotification(const std::string& type, const std::string& subType);
 
-// --- Admission. Each call asks the host for the user's show-switch.
+// --- Admission. With no lock held, each call asks the host for the user's show-switch.
 
 // By kind alone.
 bool getIfNotificationToBeShownOnUI(const std::string& type, const std::string& subType);
@@ -26,6 +26,10 @@ bool getIfNotificationToBeShownOnOSTray(const std::string& type, const std::stri
 // By kind and by the object's own opinion. Needs the notification manager's lock.
 bool getIfNotificationToBeShownOnUI(const NotificationBase& notification);
 bool getIfNotificationToBeShownOnOSTray(const NotificationBase& notification);
+// The show-switches are asked for with no lock held; under a lock the last answers hold. These ask, before a lock is
+// taken to file notifications: every timeline switch, or both switches of one type.
+void refreshTimelineSwitches();
+void refreshSwitchesOf(const std::string& type);
 
 // --- Toasts and texts.
 

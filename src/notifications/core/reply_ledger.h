@@ -11,6 +11,8 @@
 #include <mutex>
 #include <string>
 
+#include "utils/held_locks.h"
+
 namespace RoriZazurOZ {
 
 class ReplyLedger {
@@ -33,7 +35,7 @@ private:
         int owedToEarlier = 0;  // come before any answer of this session
     };
 
-    std::mutex m_lock;  // a leaf; guards all that follows
+    TavikUtils::Mutex m_lock;  // a leaf; guards all that follows
     std::map<std::string, Counts> m_channels;
     bool m_bBetweenSessions = false;
 };

@@ -1,0 +1,133 @@
+// The way out to the host: nothing leaves while the sender holds a lock, and what is queued keeps its order per
+// receiver without one held-up receiver holding up the others.
+#include "applet/external_gateway.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/eventually.h"
+#include "utils/held_locks.h"
+
+namespace RoriZazurOZ {
+namespace {
+
+using testing::ElementsAre;
+
+// A host that keeps the names of what it gets, in order, and runs a hook inside each callback.
+struct Host {
+    static inline std::mutex lock;
+    static inline std::vector<std::string> received;  // guarded by lock
+    static inline std::function<void(const std::string&)> hook;
+
+    static const char* receive(const MessageStruct* message, FreeBufferFn* freeReply) {
+        {
+            const std::scoped_lock guard(lock);
+            received.emplace_back(message->message);
+        }
+        if (hook) {
+            hook(message->message);
+        }
+        *freeReply = [](const void* reply) {
+            std::free(const_cast<void*>(reply));
+            return true;
+        };
+        return strdup((std::string("reply to ") + message->message).c_str());
+    }
+
+    static std::vector<std::string> names() {
+        const std::scoped_lock guard(lock);
+        return received;
+    }
+};
+
+MessageObject message(const char* receiver, const char* name, bool async) {
+    MessageObject made = MessageObject::forApplet(receiver, "1.0", name, "<a/>");
+    made.isAsync = async;
+    return made;
+}
+
+class Gateway : public testing::Test {
+protected:
+    Gateway() { gateway.registerHost(&callbacks); }
+    ~Gateway() override { Host::hook = nullptr; }
+
+    InitializationStructure callbacks{.sendMessageFn = Host::receive};
+    ExternalGatewayBase gateway;
+};
+
+TEST_F(Gateway, WhatIsSentUnderALockGoesOutInOrderOnceTheLastLockIsLetGo) {
+    TavikUtils::Mutex outer;
+    TavikUtils::RecursiveMutex inner;
+    {
+        const std::scoped_lock first(outer);
+        EXPECT_EQ(gateway.sendMessage(message("view", "A", true)), "");
+        {
+            const std::scoped_lock second(inner);
+            gateway.post(message("prefs", "B", false));
+            gateway.sendMessage(message("view", "C", true));
+        }
+        EXPECT_TRUE(Host::names().empty()) << "sent while a lock was still held";
+    }
+    EXPECT_THAT(Host::names(), ElementsAre("A", "B", "C"));
+
+    // With no lock held, a message goes out at once and its reply is seen.
+    EXPECT_EQ(gateway.sendMessage(message("view", "D", true)), "reply to D");
+    EXPECT_EQ(gateway.sendMessage(message("prefs", "E", false)), "reply to E");
+}
+
+TEST_F(Gateway, AMessageSentFromInsideACallbackToTheSameReceiverFollowsIt) {
+    Host::hook = [this](const std::string& name) {
+        if (name == "A") {
+            gateway.sendMessage(message("view", "B", true));
+            gateway.sendMessage(message("tray", "C", true));
+            EXPECT_THAT(Host::names(), ElementsAre("A", "C")) << "the view got B inside its callback for A";
+        }
+    };
+    gateway.sendMessage(message("view", "A", true));
+    EXPECT_THAT(Host::names(), ElementsAre("A", "C", "B"));
+}
+
+// A host that holds one callback until another thread's message to another receiver arrives.
+TEST_F(Gateway, AHeldReceiverHoldsUpOnlyItsOwnMessages) {
+    std::atomic<bool> bHolding = false;
+    std::atomic<bool> bMet = false;
+    Host::hook = [&](const std::string& name) {
+        if (name == "held") {
+            bHolding = true;
+            bMet = support::eventually([] { return Host::names().back() == "other receiver"; });
+        }
+    };
+    std::thread holder([this] { gateway.sendMessage(message("view", "held", true)); });
+    ASSERT_TRUE(support::eventually([&] { return bHolding.load(); }));
+    EXPECT_EQ(gateway.sendMessage(message("view", "same receiver", true)), "") << "queued behind the held one";
+    gateway.sendMessage(message("tray", "other receiver", true));
+    holder.join();
+
+    EXPECT_TRUE(bMet);
+    EXPECT_THAT(Host::names(), ElementsAre("held", "other receiver", "same receiver"));
+}
+
+#ifndef NDEBUG
+TEST_F(Gateway, AQuestionAskedUnderALockEndsADebugBuild) {
+    TavikUtils::Mutex mutex;
+    EXPECT_DEATH(
+        {
+            const std::scoped_lock lock(mutex);
+            gateway.sendMessage(message("prefs", "GetValue", false));
+        },
+        "\"GetValue\" would be sent to the host with 1 of the module's locks held");
+}
+#endif
+
+}  // namespace
+}  // namespace RoriZazurOZ
