@@ -5,7 +5,6 @@
 #include <atomic>
 #include <chrono>
 #include <future>
-#include <iostream>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -204,9 +203,7 @@ TEST_P(CrossedReEntry, NeitherCallWaitsForTheOtherAndTheNextSessionAndFinalizeSt
         ASSERT_TRUE(support::eventually([&] { return side.bDone.load(); }, std::chrono::seconds(10)))
             << "the module never sent " << describe(side);
     }
-    if (!m_sides[0].bMet || !m_sides[1].bMet) {
-        std::cout << "The two callbacks did not meet; each called back in alone.\n";
-    }
+    EXPECT_TRUE(m_sides[0].bMet && m_sides[1].bMet) << "the two callbacks did not meet";
 
     removeHooks();
     m_watchdog.call("the sign-in after the crossing", kSessionBound, [&] {
@@ -241,6 +238,7 @@ protected:
     support::Watchdog m_watchdog;
     std::atomic<bool> m_bFired = false;
     std::atomic<bool> m_bAnswered = false;
+    std::string m_reply;
 };
 
 TEST_P(CallBackDuringInitialize, IsAnsweredAndTheSessionThenWorks) {
@@ -252,7 +250,7 @@ TEST_P(CallBackDuringInitialize, IsAnsweredAndTheSessionThenWorks) {
         const std::string call = std::string("SignInComplete, sent from ") +
                                  (early.bFromAnotherThread ? "another thread" : "the same thread") + " during " +
                                  early.message;
-        m_watchdog.call(call, kCallBound, [&] {
+        m_reply = m_watchdog.call(call, kCallBound, [&] {
             if (!early.bFromAnotherThread) {
                 return host.container.signIn();
             }
@@ -266,6 +264,7 @@ TEST_P(CallBackDuringInitialize, IsAnsweredAndTheSessionThenWorks) {
         return 0;
     });
     EXPECT_TRUE(m_bAnswered);
+    EXPECT_EQ(m_reply, "") << "answered as a message that comes before initialize";
     host.removeHook(early.message);
 
     m_watchdog.call("the sign-in after initialize", kSessionBound, [&] {
