@@ -77,13 +77,14 @@ int ContainerClient::openKyrJumpUrl(const KyrJumpUrlData& jump) const {
         deliver("OpenKyrJumpURL", jumpUrlDataToXml(jump), false, false, jump.proxyPassword.empty()));
 }
 
+// The replies of these two carry the access token and the proxy password, which are not for the host's log.
 bool ContainerClient::getProfileDataXml(std::string& profileXml) const {
-    profileXml = send("GetUserProfileXml", Mode::Sync, "");
+    profileXml = deliver("GetUserProfileXml", "", false, false, false);
     return !profileXml.empty();
 }
 
 bool ContainerClient::getProxyCredentials(ProxyCredentials& credentials) const {
-    const std::string reply = send("GetProxyCredentials", Mode::Sync);
+    const std::string reply = deliver("GetProxyCredentials", kNoArguments, false, false, false);
     return !reply.empty() && parseProxyCredentialsXml(credentials, reply);
 }
 

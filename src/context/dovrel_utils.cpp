@@ -68,8 +68,8 @@ TavikUtils::HTTPConnectorResponse GetNetworkStatus(const std::string& url) {
 }
 
 bool FetchAccessToken(std::string& token) {
-    const std::string reply = ask(applets::kContainerLogic, "GetUserProfileXml", "");
-    if (reply.empty()) {
+    std::string reply;
+    if (!container().getProfileDataXml(reply)) {
         HOME_LOG(Error, "Failed to fetch Access token");
         return false;
     }

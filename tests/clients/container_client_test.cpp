@@ -95,7 +95,8 @@ std::vector<Request> allRequests() {
          [](Client c) {
              std::string profile;
              return c.getProfileDataXml(profile) && profile == "true";
-         }},
+         },
+         true, false},
         {"DoSelfUpdate", Sync,
          "<SelfUpdateData><arguments><argument><key>a</key><value>1</value></argument>"
          "<argument><key>b</key><value>2</value></argument></arguments></SelfUpdateData>",
@@ -108,7 +109,7 @@ std::vector<Request> allRequests() {
              ProxyCredentials proxy;
              return c.getProxyCredentials(proxy);
          },
-         false},
+         false, false},
         {"IsOfflineMode", Sync, none, &C::isOfflineMode},
         {"showPII", Sync, none, &C::showPII, false},
         {"ShowContainerWindow", Sync, none, &C::ShowContainerWindow},

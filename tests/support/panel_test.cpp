@@ -38,11 +38,14 @@ void PanelTest::TearDown() {
             ADD_FAILURE() << "a secret was logged after: "
                           << host::printable(line.text.substr(0, line.text.find(secret)));
         }
-        const auto mayBeLogged = [secret](const host::Message& message) {
-            return message.enableLog && message.body.find(secret) != std::string::npos;
+        // The container's reply is the one that it gives unless a test has hooked the message.
+        const auto mayBeLogged = [this, secret](const host::Message& message) {
+            const bool inReply = message.targetId == host::applet::kContainer &&
+                                 host.container.answer(message).find(secret) != std::string::npos;
+            return message.enableLog && (inReply || message.body.find(secret) != std::string::npos);
         };
         for (const host::Message& message : host.messages.all(mayBeLogged)) {
-            ADD_FAILURE() << "a secret went in a message that the host may log: " << message.name;
+            ADD_FAILURE() << "a secret went in a message, or in its reply, that the host may log: " << message.name;
         }
     }
 }

@@ -24,8 +24,9 @@ namespace support {
 //     }
 //
 // Until `start` a test may prepare the host and the environment. A wait that runs out throws, which fails the test.
-// Tear-down finalises the module, and fails the test if a secret was logged, went in a message that the host may log,
-// or if a reply was not freed. With HOME_TEST_TRACE set in the environment, all messages and log lines are printed.
+// Tear-down finalises the module, and fails the test if a secret was logged, went in a message that the host may log
+// or in the container's reply to one, or if a reply was not freed. With HOME_TEST_TRACE set in the environment, all
+// messages and log lines are printed.
 class PanelTest : public ::testing::Test {
 protected:
     PanelTest();
