@@ -58,6 +58,7 @@ void Host::exportSettings() const {
 void Host::serveHttps(const std::string& trustFile) {
     web.serveHttps(trustFile);
     setenv("SSL_CERT_FILE", trustFile.c_str(), 1);
+    setenv("HOME_PANEL_ASSET_SERVER_URL", web.secureUrl().c_str(), 1);
 }
 
 void Host::start(const EntryPoints& module, const StartOptions& options) {

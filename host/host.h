@@ -49,7 +49,7 @@ public:
     // Points the module's settings at the web service, through this process's environment. Call it before `start`.
     void exportSettings() const;
     // Has the web service listen for https too, and makes the module trust it alone, through the certificate that it
-    // writes to `trustFile`. Call it before `start`.
+    // writes to `trustFile`. The asset server's address becomes the https one. Call it before `start`.
     void serveHttps(const std::string& trustFile);
 
     // Calls `initialize`. Throws Missing if the module refuses.

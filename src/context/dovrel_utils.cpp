@@ -67,6 +67,18 @@ TavikUtils::HTTPConnectorResponse GetNetworkStatus(const std::string& url) {
                                      GlobalContext::GetInstance()->sessionStopToken());
 }
 
+bool hasScheme(const std::string& url, std::string_view scheme) {
+    return StringUtils::ToLower(url.substr(0, scheme.size())) == scheme;
+}
+
+bool mayCarryToken(const std::string& url, const char* requester) {
+    if (hasScheme(url, "https://")) {
+        return true;
+    }
+    HOME_LOG(Warn, "%s : the request carries the access token and its URL is not https, so it is not sent", requester);
+    return false;
+}
+
 bool FetchAccessToken(std::string& token) {
     std::string reply;
     if (!container().getProfileDataXml(reply)) {

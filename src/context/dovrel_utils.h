@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "clients/kyr_jump_url_data.h"
@@ -25,6 +26,13 @@ void applyProxyCredentials(TavikUtils::HTTPConnector& connector);
 
 // The outcome of one GET of `url`. A reset of the session cuts it short.
 TavikUtils::HTTPConnectorResponse GetNetworkStatus(const std::string& url);
+
+// Whether `url` begins with `scheme`, which is given in lower case with its "://". A URL's scheme may come in any case.
+bool hasScheme(const std::string& url, std::string_view scheme);
+
+// Whether a request that carries the user's token may go to `url`: only to an https one. When it may not, a line at
+// level 40 says so, named for `requester`; the line never holds the token.
+bool mayCarryToken(const std::string& url, const char* requester);
 
 // Asks the container each time. `token` is unchanged on failure, and must never be logged.
 bool FetchAccessToken(std::string& token);

@@ -27,6 +27,14 @@ inline std::vector<std::string> among(const host::Journal<host::Message>& journa
 
 class ProcessorTest : public support::PanelTest {
 protected:
+    // With `bHttps`, the web service serves https as well, as the thumbnails' look-ups need.
+    explicit ProcessorTest(bool bHttps = false) {
+        if (bHttps) {
+            serveHttps();
+        }
+        m_hostThreads = support::threadCount();
+    }
+
     size_t loads() const { return host.view.messages.count("InitLocale"); }
 
     // The folder that the latest load made.
@@ -40,7 +48,7 @@ protected:
         return support::eventually([&] { return support::threadCount() == m_hostThreads; });
     }
 
-    const size_t m_hostThreads = support::threadCount();
+    size_t m_hostThreads = 0;
 };
 
 }  // namespace processor_test

@@ -61,6 +61,7 @@ public:
     std::string finalizeModule() { return std::to_string(m_module.finalize("from inside a callback")); }
 
 protected:
+    ReEntry() : ProcessorTest(/*bHttps=*/true) {}
     void SetUp() override { host.start(m_module); }
 
     // Has the first matching call from a thread other than the test's run the answer.

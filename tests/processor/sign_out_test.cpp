@@ -26,6 +26,8 @@ namespace channel = host::channel;
 
 class SignOut : public ProcessorTest {
 protected:
+    SignOut() : ProcessorTest(/*bHttps=*/true) {}
+
     void expectNoSession() {
         EXPECT_TRUE(moduleThreadsEnd());
         EXPECT_FALSE(std::filesystem::exists(downloadFolder()));
@@ -157,7 +159,7 @@ TEST_F(SignOut, MixesWithSignInDataAndClicksOnManyThreads) {
             }
         });
         const auto container = repeat([&](const std::string& n) {
-            host.container.sendUserContext({.assetServerUrl = host.web.url(), .filesPanel = true});
+            host.container.sendUserContext({.assetServerUrl = host.web.secureUrl(), .filesPanel = true});
             host.container.sendClouds({{.id = n}});
             host.send("GetMenuList");
             host.send("ContainerMenuItemClicked", "<context>ViewUR</context>");

@@ -74,6 +74,7 @@ TEST_F(StartAndStop, ShuttingDownStopsEarlyAndALateViewDoesNotRestartIt) {
 
 TEST_F(StartAndStop, ExitWithoutFinalizeStopsEverythingAndLeavesTheHostAlone) {
     constexpr int kCalledBackFromExit = 3;
+    serveHttps();
     const auto exitDuringAFlood = [&] {
         alarm(2 * host::kWaitLimit.count());
         openPanel();

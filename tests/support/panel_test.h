@@ -37,7 +37,8 @@ protected:
     void start(const ::host::StartOptions& options = {});
     // Starts the module if need be, signs in, and waits until what the engine has stored is in the view.
     void openPanel();
-    // Has the web service listen for https too, with a certificate that the module alone trusts. Before `start`.
+    // Has the web service listen for https too, with a certificate that the module alone trusts, and makes that the
+    // asset server. Before `start`.
     void serveHttps();
     // Has the engine publish `notifications`, and returns once the module has dealt with them.
     void publish(const std::vector<::host::Notification>& notifications);

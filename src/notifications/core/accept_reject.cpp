@@ -10,7 +10,6 @@
 #include "notifications/core/notifications_util.h"
 #include "platform/settings.h"
 #include "strings/display_data.h"
-#include "utils/string_utils.h"
 
 namespace RoriZazurOZ {
 namespace {
@@ -18,19 +17,10 @@ namespace {
 constexpr int kRequestTimeoutSeconds = 30;
 constexpr const char* kAuthorization = "Authorization";
 
-// `scheme` in lower case, with its "://". A URL's scheme may come in any case.
-bool hasScheme(const std::string& url, std::string_view scheme) {
-    return StringUtils::ToLower(url.substr(0, scheme.size())) == scheme;
-}
-
-bool isHttps(const std::string& url) {
-    return hasScheme(url, "https://");
-}
-
 // Probes the network over the scheme of `url`. The user is told of a failure that the user can mend.
 bool isNetworkUpFor(const std::string& url) {
-    const bool secure = isHttps(url);
-    if (!secure && !hasScheme(url, "http://")) {
+    const bool secure = DovrelUtils::hasScheme(url, "https://");
+    if (!secure && !DovrelUtils::hasScheme(url, "http://")) {
         return true;
     }
     const TavikUtils::HTTPConnectorResponse status = DovrelUtils::GetNetworkStatus(
@@ -56,10 +46,7 @@ void NotificationAcceptRejectUrlDetails::addFields(JsonFields& fields, const std
 TokenCheck addAccessToken(NotificationAcceptRejectUrlDetails& request, std::string_view urlPlaceholder) {
     const bool inHeader = request.headers.contains(kAuthorization);
     const bool inUrl = !urlPlaceholder.empty() && request.url.find(urlPlaceholder) != std::string::npos;
-    if ((inHeader || inUrl) && !isHttps(request.url)) {
-        HOME_LOG(Warn,
-                 "NotificationsUtil::addAccessToken : the request carries the access token and its URL is not "
-                 "https, so it is not sent");
+    if ((inHeader || inUrl) && !DovrelUtils::mayCarryToken(request.url, "NotificationsUtil::addAccessToken")) {
         return TokenCheck::NotHttps;
     }
     if (!inHeader && urlPlaceholder.empty()) {

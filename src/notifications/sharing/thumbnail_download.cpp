@@ -100,7 +100,11 @@ std::optional<std::string> downloadThumbnail(const AssetReference& asset, const 
     if (!context().CanContinueThread()) {
         return std::nullopt;
     }
+    // Both requests carry the token, and the thumbnail's URL has the origin of the server's.
     const std::string serverUrl = context().m_userSettings.assetServerUrl();
+    if (!DovrelUtils::mayCarryToken(serverUrl, "downloadThumbnail")) {
+        return std::nullopt;
+    }
     const std::optional<std::string> assetURI = mapAssetIDToURI(asset, assetUrl, serverUrl);
     if (!context().CanContinueThread()) {
         return std::nullopt;

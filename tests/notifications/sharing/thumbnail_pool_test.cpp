@@ -4,7 +4,10 @@
 namespace RoriZazurOZ {
 namespace {
 
-using ThumbnailPool = ContextTest;
+class ThumbnailPool : public ContextTest {
+protected:
+    ThumbnailPool() { serveHttps(); }
+};
 
 TEST_F(ThumbnailPool, ACommentThatNeedsADownloadIsRejectedUntilThereIsOne) {
     const auto parse = [](const std::string& id, const std::string& assetUrl) {

@@ -184,6 +184,30 @@ TEST_F(Thumbnail, TheTokenNeverReachesASecondServer) {
     EXPECT_EQ(other.requests()[0].head.find(host::kAccessToken), std::string::npos);
 }
 
+// The look-up and the download carry the token, so they go to an asset server only over https.
+TEST_F(Thumbnail, TheTokenGoesOnlyToAnHttpsAssetServer) {
+    const auto refusal = [](const host::LogLine& line) { return line.level == 40 && line.matches("not https"); };
+    openSharing();
+    for (const bool secure : {false, true}) {
+        SCOPED_TRACE(secure ? "https" : "http");
+        const std::string file = secure ? "secure" : "plain";
+        host.container.sendUserContext({.assetServerUrl = secure ? host.web.secureUrl() : host.web.url()});
+        host.clearRecords();
+        host.engine.publish(commentOn(file, file));
+        ASSERT_TRUE(
+            support::eventually([&] { return host.log.has(refusal) || host.view.messages.has(kAnnouncement); }));
+
+        EXPECT_EQ(host.log.count(refusal), secure ? 0 : 1);
+        EXPECT_EQ(host.view.messages.has(kAnnouncement), secure);
+        const std::vector<std::string> looked = {"/resolve?id=EU/secure", "/assets/EU/secure/:rendition;size=104"};
+        EXPECT_EQ(host.web.requests.each(&host::WebRequest::target), secure ? looked : std::vector<std::string>());
+        for (const host::WebRequest& request : host.web.requests.all()) {
+            EXPECT_TRUE(request.overTls);
+            EXPECT_EQ(request.header("Authorization"), std::string("Bearer ") + host::kAccessToken);
+        }
+    }
+}
+
 // Nothing releases the stalls, and the look-up's time-out and the back-off are twice the limit of the wait.
 TEST_F(Thumbnail, SignOutAndFinalizeCutLookUpsAndDownloadsShort) {
     const std::function<void()> endings[] = {[&] { host.container.signOut(); }, [&] { host.stop(); }};
