@@ -121,17 +121,19 @@ void InvitationReceived::sendAnswerDirectly(InvitationAction answer, const std::
     GlobalContext::GetInstance()->m_notificationsManager->runOutsideLock([id = m_notificationId, ticket = *ticket,
                                                                           request = m_requests.of(answer), body, answer,
                                                                           &kind = kind()]() mutable {
-        if (const TokenCheck check = addAccessToken(request); check != TokenCheck::Ready) {
+        const TokenCheck check = addAccessToken(request);
+        if (check == TokenCheck::NoToken) {
             recordAnswer(id, ticket, [](NotificationBase& refused) { reopenInvitation(refused); });
-            if (check == TokenCheck::NoToken) {
-                return false;
-            }
-            report(kind, answer);
-            return true;
+            return false;
         }
         const TavikUtils::HTTPConnectorResponse response =
-            NotificationsUtil::sendAcceptOrRejectCallToUIViaHttpConnector(id, request, body);
-        recordAnswer(id, ticket, [&](const NotificationBase&) {
+            check == TokenCheck::Ready
+                ? NotificationsUtil::sendAcceptOrRejectCallToUIViaHttpConnector(id, request, body)
+                : TavikUtils::kHTTPConnectorFailed;
+        recordAnswer(id, ticket, [&](NotificationBase& answered) {
+            if (check == TokenCheck::NotHttps) {
+                reopenInvitation(answered);
+            }
             ViewMessage outcome("processSuccessFailureResponseViaHttp");
             outcome.data()
                 .add("id", id)

@@ -43,7 +43,7 @@ private:
     bool readClick(const std::string& xml, TavikUtils::XMLParser& click) const;
     void sendAnswer(InvitationAction answer) override;
     // A request that carries the token to a URL that is not https is not sent; the invitation is open again, as after
-    // a failed probe on the view's road.
+    // a failed probe on the view's road, and the view hears of the failure as of any other on this road.
     void sendAnswerDirectly(InvitationAction answer, const std::string& body);
     void openItem() override;
     bool openInviter() override;

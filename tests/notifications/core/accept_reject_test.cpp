@@ -95,9 +95,14 @@ TEST_F(Answering, SendsTheTokenOnlyOverHttps) {
                   row.reply);
         host.view.clickRequest(id, 5);  // does nothing but show the header and the badge afresh
         EXPECT_EQ(host.dock.badge().count, row.sent ? 0 : 1) << "whether the invitation is still open";
-        EXPECT_EQ(
-            host.view.messages.has("runHttpUrl") || host.view.messages.has("processSuccessFailureResponseViaHttp"),
-            row.sent);
+        EXPECT_EQ(host.view.messages.has("runHttpUrl"), row.sent && row.road != Road::Direct);
+        // On the direct road a request refused for its scheme fails as any other, and the view hears of it.
+        const bool told = host.view.messages.has("processSuccessFailureResponseViaHttp");
+        EXPECT_EQ(told, row.road == Road::Direct && row.tokenAtHand);
+        if (told) {
+            EXPECT_EQ(host.view.messages.last("processSuccessFailureResponseViaHttp").text("response") == "0",
+                      row.sent);
+        }
         if (row.sent && row.road != Road::Direct) {
             const host::Message handedOver = host.view.messages.last("runHttpUrl");
             EXPECT_FALSE(handedOver.enableLog);
