@@ -26,6 +26,8 @@ if(HOME_SANITIZE MATCHES "address")
     # chunk header, so about one process in 256 scans from a tiny address and dies after its test has passed. Without
     # the interception the block counts as a root for being allocated by the dynamic linker, so leaks still show.
     list(APPEND home_test_environment "ASAN_OPTIONS=intercept_tls_get_addr=0")
+elseif(HOME_SANITIZE MATCHES "thread")
+    list(APPEND home_test_environment "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp")
 endif()
 
 # home_test(<name> FOLDERS <folder>... LIBRARIES <library>...)
