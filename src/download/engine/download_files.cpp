@@ -127,7 +127,7 @@ bool DownloadFiles::restartMetaFile(const DownloadTarget& target) {
 
 MetaHeaders DownloadFiles::buildMetaHeaders(const DownloadTarget& target) const {
     return {
-        {kKeyETag, target.etag},
+        {kKeyETag, versionRecord(target.version)},
         {kKeyServerPath, m_preferences.serverFullPath},
         {kKeyFileSize, u64ToString(target.fileSize)},
         {kKeySegmentSize, u64ToString(m_preferences.client.segmentSize)},
@@ -138,7 +138,7 @@ MetaHeaders DownloadFiles::buildMetaHeaders(const DownloadTarget& target) const 
 
 bool DownloadFiles::validateMetaHeaders(MetaHeaders stored, const DownloadTarget& target) const {
     MetaHeaders current = buildMetaHeaders(target);
-    if (stored[kKeyETag] != current[kKeyETag] || stored[kKeyServerPath] != current[kKeyServerPath]) {
+    if (!matchesVersionRecord(stored[kKeyETag], target.version) || stored[kKeyServerPath] != current[kKeyServerPath]) {
         getEngineLogger().trace(
             "Either ETAG value or server URL is changed from the last download. Hence download will resume from start "
             "again");

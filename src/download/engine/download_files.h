@@ -8,6 +8,7 @@
 #include "download/engine/download_library.h"
 #include "download/engine/engine_preferences.h"
 #include "download/engine/file_handle.h"
+#include "download/engine/file_version.h"
 #include "download/engine/meta_file.h"
 
 namespace brakk {
@@ -15,7 +16,7 @@ namespace brakk {
 // Which bytes of which version of the remote file are being fetched.
 struct DownloadTarget {
     std::uint64_t fileSize = 0;  // 0 if unknown
-    std::string etag;            // may be empty
+    FileVersion version;         // may name none
     ByteRange part;
 };
 

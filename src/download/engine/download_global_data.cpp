@@ -71,15 +71,19 @@ void DownloadGlobalData::resetProgressIfSingleStream() {
     }
 }
 
-bool DownloadGlobalData::acceptETag(const std::string& etag) {
-    const std::scoped_lock lock(m_etagMutex);
-    if (m_firstETag.empty()) {
-        m_firstETag = etag;
-    } else if (!etag.empty() && etag != m_firstETag) {
+bool DownloadGlobalData::acceptVersion(const FileVersion& answer) {
+    const std::scoped_lock lock(m_versionMutex);
+    if (isOtherVersion(m_expectedVersion, answer)) {
         m_bFileChanged = true;
         return false;
     }
+    learnFrom(m_expectedVersion, answer);
     return true;
+}
+
+FileVersion DownloadGlobalData::expectedVersion() const {
+    const std::scoped_lock lock(m_versionMutex);
+    return m_expectedVersion;
 }
 
 // Always false, for the caller to return.

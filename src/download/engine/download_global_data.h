@@ -58,9 +58,11 @@ public:
     void resetProgressIfSingleStream();
 
     // False, now and in `sawFileChange` from then on, if a response names another version of the file than the ones
-    // before it. A response without an ETag proves nothing and passes.
-    bool acceptETag(const std::string& etag);
+    // before it. A response that names none proves nothing and passes.
+    bool acceptVersion(const FileVersion& answer);
     bool sawFileChange() const { return m_bFileChanged; }
+    // The version that the bytes so far belong to, as far as the answers have named it.
+    FileVersion expectedVersion() const;
 
     const EngineLimits& limits() const { return m_limits; }
     const EnginePreferences& getPreferences() const { return m_preferences; }
@@ -92,8 +94,8 @@ private:
     bool m_bRemoteInfoFetched = false;
     std::optional<ErrorStruct> m_unansweredProbe;  // of the latest question about the file
 
-    DownloadMutex m_etagMutex;
-    std::string m_firstETag;  // guarded by m_etagMutex
+    mutable DownloadMutex m_versionMutex;
+    FileVersion m_expectedVersion;  // guarded by m_versionMutex
     std::atomic<bool> m_bFileChanged = false;
 
     BufferPool m_buffers;  // before all that holds buffers

@@ -6,6 +6,7 @@
 
 #include "download/engine/engine_log.h"
 #include "download/engine/http_errors.h"
+#include "download/engine/remote_file.h"
 #include "utils/text_operations.h"
 
 namespace brakk {
@@ -198,10 +199,10 @@ bool DownloadJob::downloadSegment(HttpDownloader& http) {
 
 bool DownloadJob::requestMissingBytes(HttpDownloader& http) {
     const ByteRange missing{m_segment->start() + m_bytesInBuffer, m_segment->size() - m_bytesInBuffer};
-    if (!http.sendRangedGetRequest(missing)) {
+    if (!http.sendRangedGetRequest(missing, ifRangeFor(m_data.expectedVersion()))) {
         return fail(http.getError());
     }
-    if (!m_data.acceptETag(http.getResponseHeader("ETag"))) {
+    if (!m_data.acceptVersion(versionOf(http))) {
         return fail(wrongAnswer(http, "The file has changed on the server"));
     }
     const RangeVerdict verdict = judgeRangeResponse(describeBody(http), missing, m_data.target().fileSize);

@@ -154,7 +154,7 @@ void DownloadMonitor::pause(const ErrorLists::Verdict& verdict) {
 
 void DownloadMonitor::handleFatalError(ErrorStruct error) {
     m_workers.terminateWorkers();
-    if (!m_data.getPreferences().singleStream && hasETagChanged()) {
+    if (!m_data.getPreferences().singleStream && hasFileChanged()) {
         m_data.files().cleanupOutputFiles();
         error.action = ACTION_RESTART_REQUIRED;
         error.errorCode = kErrorFileChanged;
@@ -166,18 +166,17 @@ void DownloadMonitor::handleFatalError(ErrorStruct error) {
     publishFailure(FAILED, error);
 }
 
-bool DownloadMonitor::hasETagChanged() {
+bool DownloadMonitor::hasFileChanged() {
     if (m_data.sawFileChange()) {
         return true;
     }
     HttpDownloader http(m_data.session(), m_stop, m_data.limits().inactivity);
-    const auto now = fetchETAGValueFromServer(http);
+    const auto now = fetchRemoteVersion(http);
     if (!now) {
         return false;
     }
-    const DownloadTarget& then = m_data.target();
-    const bool otherVersion = !now->etag.empty() && !then.etag.empty() && now->etag != then.etag;
-    return otherVersion || (now->size && *now->size != then.fileSize);
+    return isOtherVersion(m_data.expectedVersion(), now->version) ||
+           (now->size && *now->size != m_data.target().fileSize);
 }
 
 void DownloadMonitor::checkHungConnections() {

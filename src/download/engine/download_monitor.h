@@ -28,7 +28,7 @@ private:
     void handleFatalError(ErrorStruct error);
     // Only proof counts: a successful answer that names another version of the file, or gives it another size. Without
     // one, the bytes on disk stay for a later run.
-    bool hasETagChanged();
+    bool hasFileChanged();
     void checkHungConnections();
     void adjustThreadCount();
     void complete();

@@ -34,8 +34,8 @@ bool DownloadGlobalData::initializeFileDownload(const std::stop_token& stop) {
     m_errors.reset();
     m_buffers.configure(m_preferences.client.segmentSize,
                         m_preferences.singleStream ? m_limits.singleStreamBufferBytes : m_limits.bufferBytes);
-    const std::scoped_lock lock(m_etagMutex);
-    m_firstETag = m_target.etag;
+    const std::scoped_lock lock(m_versionMutex);
+    m_expectedVersion = m_target.version;
     m_bFileChanged = false;
     return true;
 }
@@ -59,18 +59,19 @@ bool DownloadGlobalData::fetchRemoteFileInfo(const std::stop_token& stop) {
         log.trace("failed to retrieve the server file Size");
         return fail(m_errors.judge(http.getError()));
     }
-    m_target = {.fileSize = *fileSize, .etag = http.getResponseHeader("ETag")};
-    if (m_target.etag.empty()) {
+    m_target = {.fileSize = *fileSize, .version = versionOf(http)};
+    if (m_target.version.etag.empty()) {
         log.trace("failed to retrieve the ETAG header from the head request");
         m_status.setError(m_errors.judge(http.getError()));
     }
-    m_observers.notifyText(DownloadEvent::ETAG_VALUE, "The value of ETAG for the file is " + m_target.etag);
+    m_observers.notifyText(DownloadEvent::ETAG_VALUE, "The value of ETAG for the file is " + m_target.version.etag);
 
-    const RangeSupport ranges = *fileSize == 0 ? RangeSupport::No : checkByteRangeSupport(http, stop, *fileSize);
+    const RangeSupport ranges =
+        *fileSize == 0 ? RangeSupport::No : checkByteRangeSupport(http, stop, *fileSize, m_target.version);
     m_preferences.singleStream = ranges != RangeSupport::Yes;
-    if (m_target.etag.empty() && !m_preferences.singleStream) {
+    if (!m_preferences.singleStream) {
         // Some servers name the version only in answer to a GET. Without it, a resume could join two versions.
-        m_target.etag = http.getResponseHeader("ETag");
+        learnFrom(m_target.version, versionOf(http));
     }
     // A probe that was cut short or went unanswered says nothing of ranges. A fresh download may go on as a stream,
     // but one that would discard a resumable file waits for a better answer.

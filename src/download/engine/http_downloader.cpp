@@ -66,8 +66,8 @@ bool HttpDownloader::sendGetRequest() {
     return answered && acceptStatus();
 }
 
-bool HttpDownloader::sendRangedGetRequest(ByteRange range) {
-    return exchange(makeRequest("GET", {}, range)) && acceptStatus();
+bool HttpDownloader::sendRangedGetRequest(ByteRange range, std::string_view ifRange) {
+    return exchange(makeRequest("GET", {}, range, ifRange)) && acceptStatus();
 }
 
 ReadResult HttpDownloader::readData(std::span<char> destination) {
@@ -118,12 +118,15 @@ std::string HttpDownloader::getResponseHeader(std::string_view name) const {
 }
 
 platform::CurlRequest HttpDownloader::makeRequest(const char* method, std::string_view path,
-                                                  std::optional<ByteRange> range) {
+                                                  std::optional<ByteRange> range, std::string_view ifRange) {
     const EnginePreferences& preferences = m_session.preferences();
     platform::CurlRequest request{.url = requestUrl(preferences, path), .method = method, .followRedirects = true};
     request.headers.set("User-Agent", preferences.userAgent);
     if (range) {
         request.headers.set("Range", "bytes=" + u64ToString(range->start) + '-' + u64ToString(range->last()));
+        if (!ifRange.empty()) {
+            request.headers.set("If-Range", std::string(ifRange));
+        }
     }
     for (const auto& [name, value] : preferences.getHeaderArray()) {
         request.headers.set(name, value);

@@ -46,7 +46,8 @@ public:
 
     // These return with the head of a successful answer at hand, and none of its body handed out yet.
     bool sendGetRequest();
-    bool sendRangedGetRequest(ByteRange range);
+    // With `ifRange`, a server whose file is no longer of that version answers with all of it instead.
+    bool sendRangedGetRequest(ByteRange range, std::string_view ifRange = {});
     // Waits up to a second for more of the body.
     ReadResult readData(std::span<char> destination);
 
@@ -61,7 +62,8 @@ private:
         void operator()() const { downloader->cancel(); }
     };
 
-    platform::CurlRequest makeRequest(const char* method, std::string_view path, std::optional<ByteRange> range);
+    platform::CurlRequest makeRequest(const char* method, std::string_view path, std::optional<ByteRange> range,
+                                      std::string_view ifRange = {});
     // True when a final head has arrived, whatever its status.
     bool exchange(platform::CurlRequest request);
     bool awaitHead();

@@ -64,7 +64,7 @@ std::optional<std::uint64_t> fetchRemoteFileSize(HttpDownloader& http, const std
 }
 
 RangeSupport checkByteRangeSupport(HttpDownloader& http, const std::stop_token& stop, std::uint64_t fileSize,
-                                   bool forceHead) {
+                                   const FileVersion& version, bool forceHead) {
     auto& log = getEngineLogger();
     if ((forceHead || http.getStatusCode() == 0) && !http.createAndSendRequest()) {
         return RangeSupport::Unknown;
@@ -78,7 +78,7 @@ RangeSupport checkByteRangeSupport(HttpDownloader& http, const std::stop_token& 
     }
 
     Attempts attempts;
-    while (!http.sendRangedGetRequest({fileSize - kProbeSize, kProbeSize})) {
+    while (!http.sendRangedGetRequest({fileSize - kProbeSize, kProbeSize}, ifRangeFor(version))) {
         if (!attempts.isWorthRetrying(http.getError())) {
             return RangeSupport::Unknown;
         }
@@ -103,7 +103,11 @@ RangeSupport checkByteRangeSupport(HttpDownloader& http, const std::stop_token& 
     return RangeSupport::Yes;
 }
 
-std::optional<RemoteVersion> fetchETAGValueFromServer(HttpDownloader& http) {
+FileVersion versionOf(const HttpDownloader& http) {
+    return {.etag = http.getResponseHeader("ETag"), .lastModified = http.getResponseHeader("Last-Modified")};
+}
+
+std::optional<RemoteVersion> fetchRemoteVersion(HttpDownloader& http) {
     const char* failure = nullptr;
     if (!http.init()) {
         failure = "init the http downloader to get the ETAG value";
@@ -111,9 +115,8 @@ std::optional<RemoteVersion> fetchETAGValueFromServer(HttpDownloader& http) {
         failure = "create and send the new request to get the ETAG value";
     } else {
         const std::string length = http.getResponseHeader("Content-Length");
-        RemoteVersion version{.etag = http.getResponseHeader("ETag"),
-                              .size = length.empty() ? std::nullopt : stringToU64(length)};
-        if (version.etag.empty()) {
+        RemoteVersion version{.version = versionOf(http), .size = length.empty() ? std::nullopt : stringToU64(length)};
+        if (version.version.etag.empty()) {
             getEngineLogger().trace("fetchETAGValueFromServer: failed to get the ETAG value from the head request");
         }
         return version;

@@ -7,6 +7,7 @@
 #include <stop_token>
 #include <string>
 
+#include "download/engine/file_version.h"
 #include "download/engine/http_downloader.h"
 
 namespace brakk {
@@ -20,18 +21,21 @@ enum class RangeSupport {
     Unknown,  // there was no usable answer, and `http` holds the error
 };
 
-// Asks for the last two bytes, since a proxy can make Accept-Ranges a lie. `forceHead` sends a HEAD first; without it,
-// `http` should hold the answer to one.
+// Asks for the last two bytes, since a proxy can make Accept-Ranges a lie, if the file is still of `version`.
+// `forceHead` sends a HEAD first; without it, `http` should hold the answer to one.
 RangeSupport checkByteRangeSupport(HttpDownloader& http, const std::stop_token& stop, std::uint64_t fileSize,
-                                   bool forceHead = false);
+                                   const FileVersion& version, bool forceHead = false);
+
+// What the latest answer in `http` says of the version of the file.
+FileVersion versionOf(const HttpDownloader& http);
 
 // What a successful answer says of the file as it is now.
 struct RemoteVersion {
-    std::string etag;                   // empty when the server names none
+    FileVersion version;
     std::optional<std::uint64_t> size;  // absent when it does not tell
 };
 
 // One HEAD. Nothing unless it succeeds.
-std::optional<RemoteVersion> fetchETAGValueFromServer(HttpDownloader& http);
+std::optional<RemoteVersion> fetchRemoteVersion(HttpDownloader& http);
 
 }  // namespace brakk

@@ -1,5 +1,6 @@
 // Servers that misbehave as real ones do, one row each: what the server does, and what must come of it.
 #include <atomic>
+#include <memory>
 #include <numeric>
 
 #include "download/engine/download_fixture.h"
@@ -16,18 +17,28 @@ constexpr std::size_t kBytesBeforeACut = 300 * 1024;
 // Enough segments to keep every thread that starts busy, and some to spare.
 constexpr std::size_t kManySegments = 20 * kSegment + 123;
 
-// Misbehaves as its row says until it is healthy again.
+// How a server names the version of its file, healthy or not.
+enum class Names { ByETag, ByDate, Nothing };
+
+constexpr const char* kFirstDate = "Sun, 06 Nov 1994 08:49:37 GMT";
+constexpr const char* kLaterDate = "Mon, 07 Nov 1994 10:00:00 GMT";
+
+// Misbehaves as its row says until it is healthy again, and then does what the row says of a healed server.
 class MisbehavingServer {
 public:
-    MisbehavingServer(std::string content, FileServer::Tamper tamper, bool withoutETag)
-        : m_server(std::move(content), [this, tamper = std::move(tamper), withoutETag](Exchange& exchange) {
-              if (withoutETag) {
-                  exchange.headers.erase("etag");
-              }
-              if (!m_bHealthy && tamper) {
-                  tamper(exchange);
-              }
-          }) {}
+    MisbehavingServer(std::string content, FileServer::Tamper tamper, Names names, FileServer::Tamper healed)
+        : m_server(std::move(content),
+                   [this, tamper = std::move(tamper), names, healed = std::move(healed)](Exchange& exchange) {
+                       if (names != Names::ByETag) {
+                           exchange.headers.erase("etag");
+                       }
+                       if (names == Names::ByDate) {
+                           exchange.headers["Last-Modified"] = kFirstDate;
+                       }
+                       if (const FileServer::Tamper& now = m_bHealthy ? healed : tamper; now) {
+                           now(exchange);
+                       }
+                   }) {}
 
     void heal() { m_bHealthy = true; }
     const FileServer& files() const { return m_server; }
@@ -51,6 +62,8 @@ struct Ending {
     std::optional<std::size_t> mostRequests;
     // Once the server is healthy again, a second run fetches only what the first did not keep, and completes.
     bool resumes = false;
+    // Instead, the healed server holds another version of the file, and a second run fetches all of it.
+    bool startsAfresh = false;
 };
 
 struct Row {
@@ -60,7 +73,8 @@ struct Row {
     std::size_t fileSize = kFileSize;
     DLEPreference preference = {.segmentSize = kSegmentOfChunks};
     std::string fileName = kFinalName;
-    bool withoutETag = false;  // healthy or not, the server never names the file's version
+    Names names = Names::ByETag;
+    FileServer::Tamper healed = {};
 };
 
 // Each fetch ends after that many bytes of its body, short of its Content-Length.
@@ -109,6 +123,25 @@ FileServer::Tamper status(int code) {
 
 FileServer::Tamper header(const std::string& name, const std::string& value) {
     return [=](Exchange& exchange) { exchange.headers[name] = value; };
+}
+
+constexpr unsigned kSecondVersion = 2;
+
+// From the request with that number on, the file is another version of the same size and a later date. A range asked
+// for if the file is still the version of the first date gets the whole new version, as a server that honours If-Range
+// sends it.
+FileServer::Tamper replacedFrom(std::size_t first, std::size_t fileSize) {
+    const auto newer = std::make_shared<const std::string>(noise(fileSize, kSecondVersion));
+    return [=](Exchange& exchange) {
+        if (exchange.request.index < first) {
+            return;
+        }
+        exchange.serve(*newer);
+        exchange.headers["Last-Modified"] = kLaterDate;
+        if (exchange.range && exchange.request.header("If-Range").value_or(kLaterDate) != kLaterDate) {
+            exchange.ignoreRange();
+        }
+    };
 }
 
 // Of many small segments, so that the run is well under way when the server starts to misbehave.
@@ -169,7 +202,31 @@ const Row kRows[] = {
          .server = fetchesFrom(7, status(500)),
          .ending =
              {.state = FAILED, .code = kErrorHttp, .statusCode = 500, .kept = Kept::TempAndMetaFiles, .resumes = true},
-         .withoutETag = true}),
+         .names = Names::Nothing}),
+    // A server that names the version by its date alone, as many static ones do. Whenever the file is replaced, the
+    // download gets one version whole or fails, but never joins two.
+    inMidRun({.name = "ReplacedAfter2RequestsWithADateOnly",
+              .server = replacedFrom(2, kManySegments),
+              .ending = {.state = FAILED, .code = kErrorFileChanged, .statusCode = 200},
+              .names = Names::ByDate}),
+    inMidRun({.name = "ReplacedAfter4RequestsWithADateOnly",
+              .server = replacedFrom(4, kManySegments),
+              .ending = {.state = FAILED, .code = kErrorFileChanged, .statusCode = 200},
+              .names = Names::ByDate}),
+    inMidRun({.name = "ReplacedAfter7RequestsWithADateOnly",
+              .server = replacedFrom(7, kManySegments),
+              .ending = {.state = FAILED, .code = kErrorFileChanged, .statusCode = 200},
+              .names = Names::ByDate}),
+    // The failure leaves the files as a kill would, and the file is replaced before the next run.
+    inMidRun({.name = "ReplacedBeforeAResumeWithADateOnly",
+              .server = fetchesFrom(7, status(500)),
+              .ending = {.state = FAILED,
+                         .code = kErrorHttp,
+                         .statusCode = 500,
+                         .kept = Kept::TempAndMetaFiles,
+                         .startsAfresh = true},
+              .names = Names::ByDate,
+              .healed = replacedFrom(0, kManySegments)}),
     inMidRun({.name = "NewSizeInMidRun",
               .server = fromRequest(7,
                                     [](Exchange& exchange) {
@@ -177,7 +234,7 @@ const Row kRows[] = {
                                                           : exchange.answerWith(500);
                                     }),
               .ending = {.state = FAILED, .code = kErrorFileChanged, .statusCode = 500},
-              .withoutETag = true}),
+              .names = Names::Nothing}),
     // Success statuses that bring no file.
     {.name = "Status202", .server = status(202), .ending = {.state = STOPPED, .code = kErrorHttp, .statusCode = 202}},
     {.name = "Status204", .server = status(204), .ending = {.state = STOPPED, .code = kErrorHttp, .statusCode = 204}},
@@ -254,7 +311,7 @@ class AgainstAMisbehavingServer : public DownloadTest, public testing::WithParam
 TEST_P(AgainstAMisbehavingServer, EndsAsItsRowSays) {
     const Row& row = GetParam();
     const Ending& ending = row.ending;
-    MisbehavingServer server(noise(row.fileSize), row.server, row.withoutETag);
+    MisbehavingServer server(noise(row.fileSize), row.server, row.names, row.healed);
     const std::string& content = server.files().content();
     DLEParams params = paramsFor(server.files().url());
     params.targetFileName = row.fileName;
@@ -277,7 +334,7 @@ TEST_P(AgainstAMisbehavingServer, EndsAsItsRowSays) {
     const std::set<std::string> left = namesIn(m_folder);
     EXPECT_EQ(left.size(), static_cast<std::size_t>(ending.kept)) << testing::PrintToString(left);
     EXPECT_FALSE(left.contains(row.fileName));
-    if (!ending.resumes) {
+    if (!ending.resumes && !ending.startsAfresh) {
         return;
     }
 
@@ -286,12 +343,16 @@ TEST_P(AgainstAMisbehavingServer, EndsAsItsRowSays) {
     const Outcome resumed = download(params);
 
     EXPECT_EQ(resumed.state, COMPLETED) << resumed.error.errorMessage;
-    EXPECT_TRUE(holdsOnly(content, row.fileName));
+    EXPECT_TRUE(holdsOnly(ending.startsAfresh ? noise(row.fileSize, kSecondVersion) : content, row.fileName));
     const auto ranges = server.files().fetchedRanges(firstRequest);
     const std::uint64_t fetched =
         std::accumulate(ranges.begin(), ranges.end(), std::uint64_t{0},
                         [](std::uint64_t sum, const ByteRange& range) { return sum + range.size; });
-    EXPECT_LT(fetched, content.size()) << "the kept bytes were fetched again";
+    if (ending.resumes) {
+        EXPECT_LT(fetched, content.size()) << "the kept bytes were fetched again";
+    } else {
+        EXPECT_EQ(fetched, content.size());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Download, AgainstAMisbehavingServer, testing::ValuesIn(kRows), kRowName);

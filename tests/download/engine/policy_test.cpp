@@ -1,4 +1,4 @@
-// The decisions that need no network: ranges, statuses, retries and the thread count.
+// The decisions that need no network: ranges, versions, statuses, retries and the thread count.
 #include <cerrno>
 #include <limits>
 
@@ -7,6 +7,7 @@
 #include "download/engine/byte_range.h"
 #include "download/engine/disk_space.h"
 #include "download/engine/error_lists.h"
+#include "download/engine/file_version.h"
 #include "download/engine/http_errors.h"
 #include "download/engine/thread_count_controller.h"
 #include "support/temp_dir.h"
@@ -60,6 +61,54 @@ TEST(Ranges, AResponseMustNameTheBytesThatWereAskedFor) {
         EXPECT_EQ(judgeRangeResponse(row.response, row.asked, 1000), row.verdict)
             << row.response.status << ' ' << row.response.contentRange;
     }
+}
+
+TEST(Versions, AreToldApartByTheirETagsElseByTheirDates) {
+    constexpr const char* kDate = "Sun, 06 Nov 1994 08:49:37 GMT";
+    constexpr const char* kOtherDate = "Mon, 07 Nov 1994 10:00:00 GMT";
+    const struct {
+        FileVersion known;
+        FileVersion answer;
+        bool other;
+    } rows[] = {
+        {{"\"a\"", kDate}, {"\"b\"", kDate}, true}, {{"\"a\"", kDate}, {"\"a\"", kOtherDate}, false},
+        {{"\"a\"", kDate}, {"", kOtherDate}, true}, {{"", kDate}, {"\"a\"", kOtherDate}, true},
+        {{"", kDate}, {"", kDate}, false},          {{"", kDate}, {"", ""}, false},
+        {{"\"a\"", ""}, {"", kDate}, false},        {{"", ""}, {"\"b\"", kOtherDate}, false},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(isOtherVersion(row.known, row.answer), row.other)
+            << row.known.etag << row.known.lastModified << " / " << row.answer.etag << row.answer.lastModified;
+    }
+}
+
+TEST(Versions, AskForARangeOnlyOfTheVersionThatTheyName) {
+    constexpr const char* kDate = "Sun, 06 Nov 1994 08:49:37 GMT";
+    EXPECT_EQ(ifRangeFor({"\"a\"", kDate}), "\"a\"");
+    EXPECT_EQ(ifRangeFor({"", kDate}), kDate);
+    EXPECT_EQ(ifRangeFor({"W/\"a\"", kDate}), "");
+    EXPECT_EQ(ifRangeFor({}), "");
+
+    FileVersion known{"", kDate};
+    learnFrom(known, {"\"a\"", "Mon, 07 Nov 1994 10:00:00 GMT"});
+    EXPECT_EQ(known, (FileVersion{"\"a\"", kDate}));
+}
+
+// A reader that knows only ETags compares the slot with the server's ETag, so a date must never read as one.
+TEST(Versions, KeepTheirDateInTheMetaFileWhereNoETagCanBe) {
+    constexpr const char* kDate = "Sun, 06 Nov 1994 08:49:37 GMT";
+    const std::string dated = versionRecord({"", kDate});
+    EXPECT_EQ(dated, std::string("Last-Modified: ") + kDate);
+    EXPECT_EQ(versionRecord({"\"a\"", kDate}), "\"a\"");
+    EXPECT_EQ(versionRecord({}), "");
+
+    EXPECT_TRUE(matchesVersionRecord(dated, {"", kDate}));
+    EXPECT_FALSE(matchesVersionRecord(dated, {"", "Mon, 07 Nov 1994 10:00:00 GMT"}));
+    EXPECT_FALSE(matchesVersionRecord(dated, {"\"a\"", kDate}));
+    EXPECT_FALSE(matchesVersionRecord("\"a\"", {"", kDate}));
+    // Written before dates were kept.
+    EXPECT_TRUE(matchesVersionRecord("", {"", kDate}));
+    EXPECT_FALSE(matchesVersionRecord("", {"\"a\"", kDate}));
 }
 
 TEST(Statuses, DependOnTheModeOfTheDownload) {

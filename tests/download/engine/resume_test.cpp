@@ -22,25 +22,36 @@ using namespace std::string_literals;
 
 constexpr std::size_t kFileSize = 3 * kSegment + 100;
 
-TEST_F(DownloadTest, MetaFileHasItsFormatByteForByte) {
-    const FileServer server(noise(2 * kSegment), [this](Exchange& exchange) {
-        if (exchange.isFetch() && exchange.range->start != 0) {
-            EXPECT_TRUE(support::eventually([this] { return readRecords(1).front() != 0; }));
-            exchange.answerWith(403);
-        }
-    });
-    FileDownloadManager manager;
-    DLEParams params = paramsFor(server.url());
-    params.preference.threadCount = 1;
-    ASSERT_TRUE(begin(manager, params));
+constexpr const char* kDate = "Sun, 06 Nov 1994 08:49:37 GMT";
 
-    const std::string expected = "Velto_Download_001               65536\n" + std::string(2 * 21, '\0') +
-                                 "<headers>@START@DOWNLOAD_START_ADDRESS{|}0@END@@START@ETAG{|}\"one\"@END@"
-                                 "@START@FILE_SIZE{|}131072@END@@START@NO_Of_BYTES_TO_DOWNLOAD{|}131072@END@"
-                                 "@START@SEGMENT_SIZE{|}65536@END@@START@SERVER_PATH{|}" +
-                                 server.url() + "@END@</headers>";
-    ASSERT_EQ(awaitEnd(manager), FAILED);
-    EXPECT_EQ(support::readFile(inFolder(kMetaName)), expected);
+// Without an ETag, the date goes where the ETag would be.
+TEST_F(DownloadTest, MetaFileHasItsFormatByteForByte) {
+    for (const auto& [byDateOnly, version] :
+         {std::pair{false, "\"one\""}, std::pair{true, "Last-Modified: Sun, 06 Nov 1994 08:49:37 GMT"}}) {
+        const FileServer server(noise(2 * kSegment), [this, byDateOnly](Exchange& exchange) {
+            if (byDateOnly) {
+                exchange.headers.erase("etag");
+                exchange.headers["Last-Modified"] = kDate;
+            }
+            if (exchange.isFetch() && exchange.range->start != 0) {
+                EXPECT_TRUE(support::eventually([this] { return readRecords(1).front() != 0; }));
+                exchange.answerWith(403);
+            }
+        });
+        FileDownloadManager manager;
+        DLEParams params = paramsFor(server.url());
+        params.preference.threadCount = 1;
+        ASSERT_TRUE(begin(manager, params));
+
+        const std::string expected = "Velto_Download_001               65536\n" + std::string(2 * 21, '\0') +
+                                     "<headers>@START@DOWNLOAD_START_ADDRESS{|}0@END@@START@ETAG{|}" + version +
+                                     "@END@@START@FILE_SIZE{|}131072@END@@START@NO_Of_BYTES_TO_DOWNLOAD{|}131072@END@"
+                                     "@START@SEGMENT_SIZE{|}65536@END@@START@SERVER_PATH{|}" +
+                                     server.url() + "@END@</headers>";
+        ASSERT_EQ(awaitEnd(manager), FAILED);
+        EXPECT_EQ(support::readFile(inFolder(kMetaName)), expected);
+        std::filesystem::remove_all(m_folder);
+    }
 }
 
 TEST_F(DownloadTest, MetaFileHeadersAreReadDefensively) {
@@ -212,6 +223,38 @@ TEST_F(Resume, TellsVersionsApartByTheETagOfAGetWhenTheHeadHasNone) {
 
         EXPECT_TRUE(holdsOnly(server.content()));
         EXPECT_EQ(server.fetchedRanges(firstRequest) != kEverything, resumes) << storedETag;
+        std::filesystem::remove(inFolder(kFinalName));
+    }
+}
+
+TEST_F(Resume, TellsVersionsApartByTheirDatesWhenTheServerHasNoETags) {
+    const FileServer server(m_server.content(), [](Exchange& exchange) {
+        exchange.headers.erase("etag");
+        exchange.headers["Last-Modified"] = kDate;
+    });
+    const struct {
+        const char* stored;
+        bool resumes;
+    } rows[] = {
+        {"Last-Modified: Sun, 06 Nov 1994 08:49:37 GMT", true},
+        {"", true},  // as it was written before dates were kept
+        {"Last-Modified: Mon, 07 Nov 1994 10:00:00 GMT", false},
+        {"\"one\"", false},
+    };
+    for (const auto& row : rows) {
+        leave({.changedHeaders = {{"SERVER_PATH", server.url()}, {"ETAG", row.stored}}});
+        DLEParams params = paramsFor(server.url());
+        const std::size_t firstRequest = server.requests().size();
+
+        EXPECT_EQ(download(params).state, COMPLETED);
+
+        EXPECT_TRUE(holdsOnly(server.content()));
+        EXPECT_EQ(server.fetchedRanges(firstRequest) != kEverything, row.resumes) << row.stored;
+        for (const auto& request : server.requests()) {
+            if (request.index >= firstRequest && rangeOf(request)) {
+                EXPECT_EQ(request.header("If-Range"), kDate);
+            }
+        }
         std::filesystem::remove(inFolder(kFinalName));
     }
 }
