@@ -85,6 +85,9 @@ std::optional<ErrorStruct> DownloadFiles::createFresh(const DownloadTarget& targ
         return ErrorManager::mapFileSystemError(m_meta.getLastError().statusCode, metaPath());
     }
 
+    // From here on, what it makes is cleaned up with it.
+    m_stage = Stage::Partial;
+    m_bTempCreated = false;
     m_bFolderCreated = !folder.empty() && !directoryExists(folder);
     if (m_bFolderCreated && !createDirectory(folder, status)) {
         log.error("", "failed to create a dir - %s on local disk.", folder.c_str());
@@ -99,7 +102,6 @@ std::optional<ErrorStruct> DownloadFiles::createFresh(const DownloadTarget& targ
         log.error("", "failed to extend the file size of %s upto %" PRIu64 ".", tempPath.c_str(), target.part.size);
         return ErrorManager::mapFileSystemError(status, tempPath);
     }
-    m_stage = Stage::Partial;
     if (keepsMetaFile()) {
         restartMetaFile(target);
     }
@@ -182,6 +184,12 @@ std::optional<ErrorStruct> DownloadFiles::renameToFinalFile(const std::string& n
     return ErrorStruct{
         .errorCode = kErrorFinalNameTaken,
         .errorMessage = "Failed to rename the file as there is already another file with that name present"};
+}
+
+void DownloadFiles::discardUnresumable() {
+    if (!keepsMetaFile() || !fileExists(metaPath())) {
+        cleanupOutputFiles();
+    }
 }
 
 void DownloadFiles::cleanupOutputFiles() {

@@ -47,6 +47,8 @@ public:
     std::optional<ErrorStruct> renameToFinalFile(const std::string& newName = {});
     // Removes the meta file, the temp file unless it was someone else's, and a folder made for them if now empty.
     void cleanupOutputFiles();
+    // The same, after a start that failed, unless a meta file lets a later start resume.
+    void discardUnresumable();
 
 private:
     enum class Stage { None, Partial, Final };

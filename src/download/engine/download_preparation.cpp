@@ -131,10 +131,12 @@ bool DownloadGlobalData::prepareFiles() {
     }
     m_preferences.freshStart = !m_files.adopt(m_target);
     if (auto error = m_preferences.freshStart ? m_files.createFresh(m_target) : std::nullopt) {
+        m_files.discardUnresumable();
         return fail(std::move(*error));
     }
     if (!m_files.output().open(m_preferences.tempPath())) {
         getEngineLogger().error("", "failed to init the file handle for the output file");
+        m_files.discardUnresumable();
         return fail(m_errors.judge(m_files.output().getLastError()));
     }
     return true;

@@ -61,12 +61,10 @@ DLEResult FileDownloadManager::start() {
             {.errorCode = kErrorJobCreation,
              .errorMessage = "Failed to create the download jobs for the current file. Some unknown error.",
              .action = ErrorAction::ACTION_FATAL});
-        closeAll();
-        return DLE_SEGMENT_FAILED;
+        return abandonStart(DLE_SEGMENT_FAILED);
     }
     if (!m_workers.start() || !runThisThread(stop)) {
-        closeAll();
-        return DLE_FAILED;
+        return abandonStart(DLE_FAILED);
     }
     return DLE_OK;
 }
@@ -175,6 +173,12 @@ void FileDownloadManager::closeAll() {
     m_workers.terminateWorkers();
     m_data.status().setState(STOPPED);
     m_bInitialized = false;
+}
+
+DLEResult FileDownloadManager::abandonStart(DLEResult result) {
+    closeAll();
+    m_data.files().discardUnresumable();
+    return result;
 }
 
 }  // namespace brakk

@@ -43,6 +43,8 @@ private:
     bool runThisThread(const std::stop_token& stop);
     void joinMonitor();
     void closeAll();
+    // For a start that fails once the files are ready. Returns `result`.
+    DLEResult abandonStart(DLEResult result);
 
     DownloadMutex m_apiMutex;
     std::atomic<bool> m_bInitialized = false;  // changed under m_apiMutex

@@ -1,5 +1,9 @@
 // Servers that misbehave as real ones do, one row each: what the server does, and what must come of it.
+#include <sys/resource.h>
+
 #include <atomic>
+#include <csignal>
+#include <filesystem>
 #include <memory>
 #include <numeric>
 
@@ -48,7 +52,33 @@ private:
     const FileServer m_server;
 };
 
-// What stays in the folder when a run does not complete.
+// Files of this process may grow no larger than that while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(std::optional<rlim_t> bytes) : m_bSet(bytes.has_value()) {
+        if (m_bSet) {
+            getrlimit(RLIMIT_FSIZE, &m_usual);
+            m_handler = std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit tight{*bytes, m_usual.rlim_max};
+            EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+        }
+    }
+    ~FileSizeLimit() {
+        if (m_bSet) {
+            setrlimit(RLIMIT_FSIZE, &m_usual);
+            std::signal(SIGXFSZ, m_handler);
+        }
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    const bool m_bSet;
+    rlimit m_usual{};
+    void (*m_handler)(int) = SIG_DFL;
+};
+
+// What stays in the folder when a run does not complete. With nothing, the folder that the download made goes too.
 enum class Kept : std::size_t { Nothing = 0, TempFile = 1, TempAndMetaFiles = 2 };
 
 struct Ending {
@@ -75,6 +105,7 @@ struct Row {
     std::string fileName = kFinalName;
     Names names = Names::ByETag;
     FileServer::Tamper healed = {};
+    std::optional<rlim_t> fileSizeLimit = std::nullopt;
 };
 
 // Each fetch ends after that many bytes of its body, short of its Content-Length.
@@ -235,6 +266,15 @@ const Row kRows[] = {
                                     }),
               .ending = {.state = FAILED, .code = kErrorFileChanged, .statusCode = 500},
               .names = Names::Nothing}),
+    // The files are made, but the disk takes no more than a part of the file.
+    {.name = "StartBeyondAFileSizeLimit",
+     .server = {},
+     .ending = {.state = STOPPED, .code = kErrorFileSystem, .statusCode = kFileOtherFailure},
+     .fileSizeLimit = kFileSize / 2},
+    {.name = "StartOfAStreamBeyondAFileSizeLimit",
+     .server = [](Exchange& exchange) { exchange.isHead() ? void() : exchange.ignoreRange(); },
+     .ending = {.state = STOPPED, .code = kErrorFileSystem, .statusCode = kFileOtherFailure},
+     .fileSizeLimit = kFileSize / 2},
     // Success statuses that bring no file.
     {.name = "Status202", .server = status(202), .ending = {.state = STOPPED, .code = kErrorHttp, .statusCode = 202}},
     {.name = "Status204", .server = status(204), .ending = {.state = STOPPED, .code = kErrorHttp, .statusCode = 204}},
@@ -317,7 +357,10 @@ TEST_P(AgainstAMisbehavingServer, EndsAsItsRowSays) {
     params.targetFileName = row.fileName;
     params.preference = row.preference;
 
-    const Outcome outcome = download(params);
+    const Outcome outcome = [&] {
+        const FileSizeLimit limit(row.fileSizeLimit);
+        return download(params);
+    }();
 
     EXPECT_EQ(outcome.started, ending.state == STOPPED ? DLE_FAILED : DLE_OK);
     EXPECT_EQ(outcome.state, ending.state) << outcome.error.errorMessage;
@@ -334,6 +377,9 @@ TEST_P(AgainstAMisbehavingServer, EndsAsItsRowSays) {
     const std::set<std::string> left = namesIn(m_folder);
     EXPECT_EQ(left.size(), static_cast<std::size_t>(ending.kept)) << testing::PrintToString(left);
     EXPECT_FALSE(left.contains(row.fileName));
+    if (ending.kept == Kept::Nothing) {
+        EXPECT_FALSE(std::filesystem::exists(m_folder));
+    }
     if (!ending.resumes && !ending.startsAfresh) {
         return;
     }
