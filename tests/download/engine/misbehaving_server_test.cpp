@@ -192,6 +192,14 @@ Row longName(const char* rowName, std::string fileName) {
          .fileName = std::move(fileName)});
 }
 
+// By a server that names the version by its date alone.
+Row replacedInMidRun(const char* rowName, std::size_t afterRequests) {
+    return inMidRun({.name = rowName,
+                     .server = replacedFrom(afterRequests, kManySegments),
+                     .ending = {.state = FAILED, .code = kErrorFileChanged, .statusCode = 200},
+                     .names = Names::ByDate});
+}
+
 std::string twoByteLetters(std::size_t count) {
     std::string name;
     for (std::size_t i = 0; i < count; ++i) {
@@ -236,18 +244,9 @@ const Row kRows[] = {
          .names = Names::Nothing}),
     // A server that names the version by its date alone, as many static ones do. Whenever the file is replaced, the
     // download gets one version whole or fails, but never joins two.
-    inMidRun({.name = "ReplacedAfter2RequestsWithADateOnly",
-              .server = replacedFrom(2, kManySegments),
-              .ending = {.state = FAILED, .code = kErrorFileChanged, .statusCode = 200},
-              .names = Names::ByDate}),
-    inMidRun({.name = "ReplacedAfter4RequestsWithADateOnly",
-              .server = replacedFrom(4, kManySegments),
-              .ending = {.state = FAILED, .code = kErrorFileChanged, .statusCode = 200},
-              .names = Names::ByDate}),
-    inMidRun({.name = "ReplacedAfter7RequestsWithADateOnly",
-              .server = replacedFrom(7, kManySegments),
-              .ending = {.state = FAILED, .code = kErrorFileChanged, .statusCode = 200},
-              .names = Names::ByDate}),
+    replacedInMidRun("ReplacedAfter2RequestsWithADateOnly", 2),
+    replacedInMidRun("ReplacedAfter4RequestsWithADateOnly", 4),
+    replacedInMidRun("ReplacedAfter7RequestsWithADateOnly", 7),
     // The failure leaves the files as a kill would, and the file is replaced before the next run.
     inMidRun({.name = "ReplacedBeforeAResumeWithADateOnly",
               .server = fetchesFrom(7, status(500)),
