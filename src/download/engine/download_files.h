@@ -47,7 +47,7 @@ public:
     std::optional<ErrorStruct> renameToFinalFile(const std::string& newName = {});
     // Removes the meta file, the temp file unless it was someone else's, and a folder made for them if now empty.
     void cleanupOutputFiles();
-    // The same, after a start that failed, unless a meta file lets a later start resume.
+    // The same, for a download that ends without its final file, unless a meta file lets a later start resume.
     void discardUnresumable();
 
 private:

@@ -141,7 +141,9 @@ public:
     DLEResult getError(ErrorStruct& error) const;
 
     // Both end the download promptly, whatever it is waiting for, and leave no thread behind. `stop` removes the
-    // partial files (never a completed one); `close` keeps them for a later resume, and `init` may follow it.
+    // partial files (never a completed one); `close` keeps those that a later start can resume from, and a whole file
+    // that could not get its final name, and `init` may follow it. A download that is FAILED has already removed the
+    // rest.
     DLEResult stop();
     DLEResult close();
 

@@ -263,6 +263,9 @@ void DownloadMonitor::complete() {
 
 void DownloadMonitor::publishFailure(DownloadState state, const ErrorStruct& error) {
     m_bFinished = state != PAUSED;
+    if (state == FAILED) {
+        m_data.files().discardUnresumable();
+    }
     m_data.status().setError(error);
     m_data.status().setState(state);
     m_data.observers().notifyRecord(DownloadEvent::DOWNLOAD_ERROR, error);

@@ -33,6 +33,7 @@ private:
     void adjustThreadCount();
     void complete();
 
+    // Once the workers are gone. A FAILED run first removes the partial files that no later start can resume from.
     void publishFailure(DownloadState state, const ErrorStruct& error);
     void notifyProgress();
     void notifyStatistics();

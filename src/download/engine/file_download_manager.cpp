@@ -61,10 +61,12 @@ DLEResult FileDownloadManager::start() {
             {.errorCode = kErrorJobCreation,
              .errorMessage = "Failed to create the download jobs for the current file. Some unknown error.",
              .action = ErrorAction::ACTION_FATAL});
-        return abandonStart(DLE_SEGMENT_FAILED);
+        closeAll();
+        return DLE_SEGMENT_FAILED;
     }
     if (!m_workers.start() || !runThisThread(stop)) {
-        return abandonStart(DLE_FAILED);
+        closeAll();
+        return DLE_FAILED;
     }
     return DLE_OK;
 }
@@ -166,19 +168,17 @@ void FileDownloadManager::closeAll() {
         return;
     }
     joinMonitor();
-    if (const DownloadState state = m_data.status().state();
-        state != COMPLETED && state != STOPPED && state != FINALIZE_FAILED) {
+    const DownloadState state = m_data.status().state();
+    if (state != COMPLETED && state != STOPPED && state != FINALIZE_FAILED) {
         getEngineLogger().trace("download is not complete and hence stopping the download now");
     }
     m_workers.terminateWorkers();
+    // A file that lacks only its final name stays for the client.
+    if (state != FINALIZE_FAILED) {
+        m_data.files().discardUnresumable();
+    }
     m_data.status().setState(STOPPED);
     m_bInitialized = false;
-}
-
-DLEResult FileDownloadManager::abandonStart(DLEResult result) {
-    closeAll();
-    m_data.files().discardUnresumable();
-    return result;
 }
 
 }  // namespace brakk

@@ -42,9 +42,8 @@ private:
     bool planSegments();
     bool runThisThread(const std::stop_token& stop);
     void joinMonitor();
+    // Keeps of the partial files only those that a later start can resume from, or a whole one without its name.
     void closeAll();
-    // For a start that fails once the files are ready. Returns `result`.
-    DLEResult abandonStart(DLEResult result);
 
     DownloadMutex m_apiMutex;
     std::atomic<bool> m_bInitialized = false;  // changed under m_apiMutex

@@ -241,10 +241,12 @@ TEST_P(Interrupts, StopEndsItAndLeavesNothing) {
     EXPECT_FALSE(std::filesystem::exists(m_folder));
 }
 
-TEST_P(Interrupts, CloseEndsItAndKeepsThePartialFiles) {
+// A stream cannot resume, so nothing of it stays.
+TEST_P(Interrupts, CloseEndsItAndKeepsWhatCanResume) {
     interruptWith(&FileDownloadManager::close);
-    const Names partial = GetParam().singleStream ? Names{kTempName} : Names{kTempName, kMetaName};
-    EXPECT_EQ(namesIn(m_folder), GetParam().insideStart ? Names{} : partial);
+    const Wait& row = GetParam();
+    const Names kept = row.insideStart || row.singleStream ? Names{} : Names{kTempName, kMetaName};
+    EXPECT_EQ(namesIn(m_folder), kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(Download, Interrupts, testing::ValuesIn(kWaits), kRowName);

@@ -78,8 +78,9 @@ private:
     void (*m_handler)(int) = SIG_DFL;
 };
 
-// What stays in the folder when a run does not complete. With nothing, the folder that the download made goes too.
-enum class Kept : std::size_t { Nothing = 0, TempFile = 1, TempAndMetaFiles = 2 };
+// What stays in the folder when a run does not complete: a temp file only with the meta file that resumes from it.
+// With nothing, the folder that the download made goes too.
+enum class Kept : std::size_t { Nothing = 0, TempAndMetaFiles = 2 };
 
 struct Ending {
     DownloadState state;  // STOPPED when `start` fails
@@ -279,11 +280,11 @@ const Row kRows[] = {
     {.name = "Status204", .server = status(204), .ending = {.state = STOPPED, .code = kErrorHttp, .statusCode = 204}},
     {.name = "Status204ForAStream",
      .server = status(204),
-     .ending = {.state = FAILED, .code = kErrorHttp, .statusCode = 204, .kept = Kept::TempFile},
+     .ending = {.state = FAILED, .code = kErrorHttp, .statusCode = 204},
      .preference = {.segmentSize = kSegment, .singleStream = true}},
     {.name = "Empty200AfterAHeadOf1000Bytes",
      .server = [](Exchange& exchange) { exchange.isHead() ? void() : exchange.answerWith(200); },
-     .ending = {.state = FAILED, .code = kErrorHttp, .statusCode = 200, .kept = Kept::TempFile},
+     .ending = {.state = FAILED, .code = kErrorHttp, .statusCode = 200},
      .fileSize = 1000},
     // The engine asks for the bytes as they are, and never stores them otherwise.
     {.name = "GzipForEverything",
@@ -291,7 +292,7 @@ const Row kRows[] = {
      .ending = {.state = STOPPED, .code = kErrorHttp, .statusCode = 200}},
     {.name = "GzipForAWholeFile",
      .server = header("Content-Encoding", "gzip"),
-     .ending = {.state = FAILED, .code = kErrorHttp, .statusCode = 200, .kept = Kept::TempFile},
+     .ending = {.state = FAILED, .code = kErrorHttp, .statusCode = 200},
      .preference = {.segmentSize = kSegment, .singleStream = true}},
     inMidRun({.name = "GzipForARangeInMidRun",
               .server = fetchesFrom(7, header("Content-Encoding", "gzip")),
@@ -317,8 +318,7 @@ const Row kRows[] = {
     // Each attempt starts again from the first byte, and no cut comes later than the one before.
     {.name = "CutsEveryConnectionWithNoRanges",
      .server = ignoreRangesAndCut(kBytesBeforeACut),
-     .ending =
-         {.state = PAUSED, .code = kErrorConnection, .statusCode = -4, .kept = Kept::TempFile, .mostRequests = 20}},
+     .ending = {.state = PAUSED, .code = kErrorConnection, .statusCode = -4, .mostRequests = 20}},
     {.name = "RedirectLoopForEveryGet",
      .server =
          [](Exchange& exchange) {
@@ -327,7 +327,7 @@ const Row kRows[] = {
                  exchange.headers["Location"] = exchange.request.target;
              }
          },
-     .ending = {.state = FAILED, .code = kErrorHttp, .statusCode = -2, .kept = Kept::TempFile, .mostRequests = 40}},
+     .ending = {.state = FAILED, .code = kErrorHttp, .statusCode = -2, .mostRequests = 40}},
     {.name = "FailsEveryFetch",
      .server =
          [](Exchange& exchange) {

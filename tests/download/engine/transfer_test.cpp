@@ -158,7 +158,8 @@ TEST_P(Arrives, IdenticalAndAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Download, Arrives, testing::ValuesIn(kArrivals), kRowName);
 
-enum class Left { Nothing, Temp, TempAndMeta };
+// A temp file stays only with the meta file that a later start resumes from.
+enum class Left { Nothing, TempAndMeta };
 
 struct Failure {
     const char* name;
@@ -218,14 +219,14 @@ const Failure kFailures[] = {
      .state = FAILED,
      .code = kErrorHttp,
      .statusCode = 206,
-     .left = Left::Temp},
+     .left = Left::Nothing},
     {.name = "StreamAnsweredWithNotModified",
      .preference = singleStream(),
      .server = status(304),
      .state = FAILED,
      .code = kErrorHttp,
      .statusCode = 304,
-     .left = Left::Temp},
+     .left = Left::Nothing},
     {.name = "ETagThatOnlyTheSegmentsCarryChanges",
      .server =
          [](Exchange& exchange) {
@@ -291,7 +292,7 @@ const Failure kFailures[] = {
      .state = FAILED,
      .code = kErrorNotFound,
      .statusCode = 404,
-     .left = Left::Temp,
+     .left = Left::Nothing,
      .requests = 1},
     {.name = "RetryAfterBeyondTheLimit",
      .preference = singleStream(),
@@ -303,7 +304,7 @@ const Failure kFailures[] = {
      .state = FAILED,
      .code = kErrorHttp,
      .statusCode = 429,
-     .left = Left::Temp,
+     .left = Left::Nothing,
      .requests = 1},
     {.name = "HeadGets404",
      .server = status(404),
@@ -367,7 +368,7 @@ TEST_P(Fails, WithItsErrorAndNoFinalFile) {
     EXPECT_EQ(outcome.state, row.state);
     EXPECT_EQ(outcome.error.errorCode, row.code);
     EXPECT_EQ(outcome.error.statusCode, row.statusCode);
-    const std::set<std::string> left[] = {{}, {kTempName}, {kTempName, kMetaName}};
+    const std::set<std::string> left[] = {{}, {kTempName, kMetaName}};
     EXPECT_EQ(namesIn(m_folder), left[static_cast<int>(row.left)]);
     if (row.requests) {
         EXPECT_EQ(server.requests().size(), row.requests);
