@@ -52,30 +52,34 @@ private:
     const FileServer m_server;
 };
 
-// Files of this process may grow no larger than that while it lives.
+// Files of this process may grow no larger than that from then on, until the FileSizeLimit of the test ends.
+void limitFileSizes(rlim_t bytes) {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytes;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+}
+
+// While it lives, a write beyond the limit fails instead of killing the process, and the limit is that many bytes if
+// given. Then files may grow as before.
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(std::optional<rlim_t> bytes) : m_bSet(bytes.has_value()) {
-        if (m_bSet) {
-            getrlimit(RLIMIT_FSIZE, &m_usual);
-            m_handler = std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit tight{*bytes, m_usual.rlim_max};
-            EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    explicit FileSizeLimit(std::optional<rlim_t> bytes) : m_handler(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &m_usual);
+        if (bytes) {
+            limitFileSizes(*bytes);
         }
     }
     ~FileSizeLimit() {
-        if (m_bSet) {
-            setrlimit(RLIMIT_FSIZE, &m_usual);
-            std::signal(SIGXFSZ, m_handler);
-        }
+        setrlimit(RLIMIT_FSIZE, &m_usual);
+        std::signal(SIGXFSZ, m_handler);
     }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
-    const bool m_bSet;
+    void (*const m_handler)(int);
     rlimit m_usual{};
-    void (*m_handler)(int) = SIG_DFL;
 };
 
 // What stays in the folder when a run does not complete: a temp file only with the meta file that resumes from it.
@@ -135,6 +139,11 @@ FileServer::Tamper fromRequest(std::size_t first, const FileServer::Tamper& tamp
             tamper(exchange);
         }
     };
+}
+
+// From the request with that number on, the disk takes no more than that many bytes of a file.
+FileServer::Tamper fileSizeLimitFrom(std::size_t first, rlim_t bytes) {
+    return fromRequest(first, [=](Exchange& /*exchange*/) { limitFileSizes(bytes); });
 }
 
 FileServer::Tamper fetchesFrom(std::size_t first, const FileServer::Tamper& tamper) {
@@ -275,6 +284,23 @@ const Row kRows[] = {
      .server = [](Exchange& exchange) { exchange.isHead() ? void() : exchange.ignoreRange(); },
      .ending = {.state = STOPPED, .code = kErrorFileSystem, .statusCode = kFileOtherFailure},
      .fileSizeLimit = kFileSize / 2},
+    // The same once the run is under way: it waits for room. Of a stream nothing can resume, of ranges what is on disk
+    // can.
+    {.name = "StreamBeyondAFileSizeLimit",
+     .server = {},
+     .ending = {.state = PAUSED, .code = kErrorFileSystem, .statusCode = kFileOtherFailure},
+     .preference = {.segmentSize = kSegment, .singleStream = true},
+     .fileSizeLimit = kFileSize / 2},
+    // One segment at a time, so that the first ones are on disk before a write fails.
+    {.name = "RangesBeyondAFileSizeLimitInMidRun",
+     .server = fileSizeLimitFrom(7, 2 * kSegment),
+     .ending = {.state = PAUSED,
+                .code = kErrorFileSystem,
+                .statusCode = kFileOtherFailure,
+                .kept = Kept::TempAndMetaFiles,
+                .resumes = true},
+     .fileSize = kManySegments,
+     .preference = {.segmentSize = kSegment, .threadCount = 1}},
     // Success statuses that bring no file.
     {.name = "Status202", .server = status(202), .ending = {.state = STOPPED, .code = kErrorHttp, .statusCode = 202}},
     {.name = "Status204", .server = status(204), .ending = {.state = STOPPED, .code = kErrorHttp, .statusCode = 204}},
