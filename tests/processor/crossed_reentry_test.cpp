@@ -27,7 +27,6 @@ constexpr auto kMeetLimit = 2000ms;
 // The bounds only tell a deadlock from a call that is merely under way.
 constexpr auto kCallBound = 1000ms;
 constexpr auto kProvokeBound = kMeetLimit + 4000ms;
-constexpr auto kSessionBound = 30000ms;
 
 constexpr const char* kInvitation = "i1";
 constexpr const char* kFollower = "ada";
@@ -206,14 +205,7 @@ TEST_P(CrossedReEntry, NeitherCallWaitsForTheOtherAndTheNextSessionAndFinalizeSt
     EXPECT_TRUE(m_sides[0].bMet && m_sides[1].bMet) << "the two callbacks did not meet";
 
     removeHooks();
-    m_watchdog.call("the sign-in after the crossing", kSessionBound, [&] {
-        host.openPanel();
-        host.engine.publish(entry("after"));
-        return host.view.timeline.waitFor("after");
-    });
-    EXPECT_TRUE(m_watchdog.call("finalize", kSessionBound, [&] { return host.stop(); }));
-    m_watchdog.end();
-    EXPECT_TRUE(moduleThreadsEnd());
+    expectASessionAndAStopStillWork(m_watchdog, "after the crossing");
 }
 
 INSTANTIATE_TEST_SUITE_P(EachCrossingAndAnswers, CrossedReEntry, Combine(ValuesIn(kCrossings), ValuesIn(kAnswers)),
@@ -267,14 +259,7 @@ TEST_P(CallBackDuringInitialize, IsAnsweredAndTheSessionThenWorks) {
     EXPECT_EQ(m_reply, "") << "answered as a message that comes before initialize";
     host.removeHook(early.message);
 
-    m_watchdog.call("the sign-in after initialize", kSessionBound, [&] {
-        host.openPanel();
-        host.engine.publish(entry("after"));
-        return host.view.timeline.waitFor("after");
-    });
-    EXPECT_TRUE(m_watchdog.call("finalize", kSessionBound, [&] { return host.stop(); }));
-    m_watchdog.end();
-    EXPECT_TRUE(moduleThreadsEnd());
+    expectASessionAndAStopStillWork(m_watchdog, "after initialize");
 }
 
 const EarlyCall kEarlyCalls[] = {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "support/eventually.h"
 #include "support/panel_test.h"
 #include "support/samples.h"
+#include "support/watchdog.h"
 
 namespace processor_test {
 
@@ -24,6 +26,9 @@ inline std::vector<std::string> among(const host::Journal<host::Message>& journa
         return std::ranges::find(wanted, message.name) != wanted.end();
     });
 }
+
+// How long a whole sign-in or `finalize` may take before a watchdog takes it for a deadlock.
+inline constexpr std::chrono::milliseconds kSessionBound{30000};
 
 class ProcessorTest : public support::PanelTest {
 protected:
@@ -46,6 +51,19 @@ protected:
     // The system may list a joined thread for a moment longer.
     bool moduleThreadsEnd() const {
         return support::eventually([&] { return support::threadCount() == m_hostThreads; });
+    }
+
+    // After the host has been at the module from several threads: a sign-in still shows a delivered entry, and
+    // `finalize` leaves no thread of the module. A deadlock there ends the process through `watchdog`.
+    void expectASessionAndAStopStillWork(support::Watchdog& watchdog, const std::string& after) {
+        watchdog.call("the sign-in " + after, kSessionBound, [&] {
+            host.openPanel();
+            host.engine.publish(samples::entry("after"));
+            return host.view.timeline.waitFor("after");
+        });
+        EXPECT_TRUE(watchdog.call("finalize", kSessionBound, [&] { return host.stop(); }));
+        watchdog.end();
+        EXPECT_TRUE(moduleThreadsEnd());
     }
 
     size_t m_hostThreads = 0;

@@ -31,7 +31,6 @@ constexpr long kMovesPerSender = 200000;
 constexpr long kMovesBetweenClears = 500;
 // The bounds only tell a hang from a call that is merely slow.
 constexpr auto kCallBound = 10000ms;
-constexpr auto kSessionBound = 60000ms;
 
 const char* const kIds[] = {"s1", "s2", "i1", "i2", "ada", "u1"};
 
@@ -223,14 +222,7 @@ TEST_F(Stress, RandomMessagesAndCallsBackInNeitherAbortNorHangAndASignInStillWor
     m_bPlaying = false;
     host.setHookForAll({});
 
-    m_watchdog.call("the sign-in after the run", kSessionBound, [&] {
-        host.openPanel();
-        host.engine.publish(entry("after"));
-        return host.view.timeline.waitFor("after");
-    });
-    EXPECT_TRUE(m_watchdog.call("finalize", kSessionBound, [&] { return host.stop(); }));
-    m_watchdog.end();
-    EXPECT_TRUE(moduleThreadsEnd());
+    expectASessionAndAStopStillWork(m_watchdog, "after the run");
 }
 
 }  // namespace
