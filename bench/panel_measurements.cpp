@@ -79,6 +79,8 @@ public:
     Rig() {
         host.setRecording(false);
         host.exportSettings();
+        // The thumbnail look-up carries the token, which the module sends only to an https asset server.
+        host.serveHttps(m_home.path() / "web-service-root.pem");
         m_mix = samples.live;
         std::erase_if(m_mix, [&](const host::Notification& sample) { return samples.silentIds.contains(sample.id); });
 
@@ -214,7 +216,11 @@ Resources growthOverRounds(const std::string& module, int rounds) {
         rig.host.web.requests.clear();
     };
 
-    playRound();
+    // The stand-in web service's connection threads each set up their TLS state the first time they serve, which
+    // these rounds leave behind them.
+    for (int round = 0; round < 10; ++round) {
+        playRound();
+    }
     const Resources before = resourcesInUse();
     for (int round = 0; round < rounds; ++round) {
         playRound();
