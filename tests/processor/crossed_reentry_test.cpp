@@ -174,12 +174,14 @@ const Callback kShowSwitch{"ShowSwitch", "GetValue", host::Preferences::kShowSwi
 const Callback kAnalytics{"Analytics", "vosk.analytics.wex.sendEvent", "", &CrossedReEntry::clickFollower};
 const Callback kLoginJump{"LoginJump", "OpenKyrJumpURL", "", &CrossedReEntry::clickFollower};
 const Callback kLoad{"Load", "GetLocaleForApplet", "", &CrossedReEntry::reload};
+const Callback kToast{"Toast", "ShowTrayNotification", "", &CrossedReEntry::publishFollower, true};
 
-// The preferences' lock, the life-cycle lock and the notifications' lock, each against the others.
+// The preferences' lock, the life-cycle lock, the notifications' lock and the toasts' lock, each against the others.
 const Crossing kCrossings[] = {
-    {kPreference, kDock},       {kPreference, kHeader},    {kPreference, kTimelineEntry}, {kPreference, kPage},
-    {kPreference, kShowSwitch}, {kPreference, kAnalytics}, {kPreference, kLoginJump},     {kLoad, kDock},
-    {kLoad, kPreference},       {kLoad, kTimelineEntry},
+    {kPreference, kDock},      {kPreference, kHeader},     {kPreference, kTimelineEntry},
+    {kPreference, kPage},      {kPreference, kShowSwitch}, {kPreference, kAnalytics},
+    {kPreference, kLoginJump}, {kPreference, kToast},      {kLoad, kDock},
+    {kLoad, kPreference},      {kLoad, kTimelineEntry},    {kToast, kDock},
 };
 
 const Answers kAnswers[] = {
