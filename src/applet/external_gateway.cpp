@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <utility>
+#include <vector>
 
 #include "utils/held_locks.h"
 
@@ -39,22 +40,23 @@ public:
     }
 
     std::string sendAsync(const ExternalGatewayBase& gateway, const MessageObject& message) {
-        std::string lane = laneOf(message);
+        const Lane lane = laneOf(message);
         const bool locked = TavikUtils::HeldLocks::count() > 0;
+        bool sendsNow = false;
         {
             const std::scoped_lock lock(m_lock);
-            if (locked || !m_entries.empty() || m_busyLanes.contains(lane)) {
-                m_entries.push_back({&gateway, message, std::move(lane)});
+            if (locked || !m_entries.empty() || isBusy(lane)) {
+                m_entries.push_back({&gateway, message, lane});
                 if (locked) {
                     return {};
                 }
-                lane.clear();
             } else {
-                m_busyLanes.insert(lane);
+                m_busyLanes.push_back(lane);
+                sendsNow = true;
             }
         }
         std::string reply;
-        if (!lane.empty()) {
+        if (sendsNow) {
             reply = sendOn(lane, gateway, message);
         }
         sendEntries();
@@ -65,14 +67,14 @@ public:
     void sendEntries() noexcept {
         std::unique_lock lock(m_lock);
         for (;;) {
-            const auto next = std::ranges::find_if(
-                m_entries, [this](const Entry& entry) { return !m_busyLanes.contains(entry.lane); });
+            const auto next =
+                std::ranges::find_if(m_entries, [this](const Entry& entry) { return !isBusy(entry.lane); });
             if (next == m_entries.end()) {
                 return;
             }
             Entry entry = std::move(*next);
             m_entries.erase(next);
-            m_busyLanes.insert(entry.lane);
+            m_busyLanes.push_back(entry.lane);
             lock.unlock();
             sendOn(entry.lane, *entry.gateway, entry.message);
             lock.lock();
@@ -80,29 +82,38 @@ public:
     }
 
 private:
+    // A receiver, by a digest of its ids. Two receivers that share one only share a lane, and keep their order.
+    using Lane = std::size_t;
+
     struct Entry {
         const ExternalGatewayBase* gateway;
         MessageObject message;
-        std::string lane;
+        Lane lane;
     };
 
-    static std::string laneOf(const MessageObject& message) { return message.targetType + '/' + message.targetID; }
+    static Lane laneOf(const MessageObject& message) {
+        const std::hash<std::string> digest;
+        return digest(message.targetType) * 31 + digest(message.targetID);
+    }
+
+    // Needs m_lock.
+    bool isBusy(Lane lane) const { return std::ranges::find(m_busyLanes, lane) != m_busyLanes.end(); }
 
     // Sends on a lane that the caller has marked busy, and frees it again.
-    std::string sendOn(const std::string& lane, const ExternalGatewayBase& gateway, const MessageObject& message) {
+    std::string sendOn(Lane lane, const ExternalGatewayBase& gateway, const MessageObject& message) {
         std::string reply;
         try {
             reply = gateway.deliver(message);
         } catch (...) {  // NOLINT(bugprone-empty-catch): the message is lost, not its lane
         }
         const std::scoped_lock lock(m_lock);
-        m_busyLanes.erase(lane);
+        m_busyLanes.erase(std::ranges::find(m_busyLanes, lane));
         return reply;
     }
 
     std::mutex m_lock;
-    std::deque<Entry> m_entries;        // guarded by m_lock
-    std::set<std::string> m_busyLanes;  // guarded by m_lock; a thread is sending on each
+    std::deque<Entry> m_entries;    // guarded by m_lock
+    std::vector<Lane> m_busyLanes;  // guarded by m_lock; a thread is sending on each, a few at most
 };
 
 bool ExternalGatewayBase::isInsideHostCall() {
