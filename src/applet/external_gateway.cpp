@@ -39,14 +39,15 @@ public:
         return *outbox;
     }
 
-    std::string sendAsync(const ExternalGatewayBase& gateway, const MessageObject& message) {
+    std::string sendAsync(const ExternalGatewayBase& gateway, const MessageObject& message,
+                          std::function<void()> delivered = {}) {
         const Lane lane = laneOf(message);
         const bool locked = TavikUtils::HeldLocks::count() > 0;
         bool sendsNow = false;
         {
             const std::scoped_lock lock(m_lock);
             if (locked || !m_entries.empty() || isBusy(lane)) {
-                m_entries.push_back({&gateway, message, lane});
+                m_entries.push_back({&gateway, message, lane, std::move(delivered)});
                 if (locked) {
                     return {};
                 }
@@ -57,7 +58,7 @@ public:
         }
         std::string reply;
         if (sendsNow) {
-            reply = sendOn(lane, gateway, message);
+            reply = sendOn(lane, gateway, message, delivered);
         }
         sendEntries();
         return reply;
@@ -76,7 +77,7 @@ public:
             m_entries.erase(next);
             m_busyLanes.push_back(entry.lane);
             lock.unlock();
-            sendOn(entry.lane, *entry.gateway, entry.message);
+            sendOn(entry.lane, *entry.gateway, entry.message, entry.delivered);
             lock.lock();
         }
     }
@@ -89,6 +90,7 @@ private:
         const ExternalGatewayBase* gateway;
         MessageObject message;
         Lane lane;
+        std::function<void()> delivered;  // may be empty
     };
 
     static Lane laneOf(const MessageObject& message) {
@@ -99,15 +101,21 @@ private:
     // Needs m_lock.
     bool isBusy(Lane lane) const { return std::ranges::find(m_busyLanes, lane) != m_busyLanes.end(); }
 
-    // Sends on a lane that the caller has marked busy, and frees it again.
-    std::string sendOn(Lane lane, const ExternalGatewayBase& gateway, const MessageObject& message) {
+    // Sends on a lane that the caller has marked busy, frees it again, then tells `delivered`.
+    std::string sendOn(Lane lane, const ExternalGatewayBase& gateway, const MessageObject& message,
+                       const std::function<void()>& delivered) {
         std::string reply;
         try {
             reply = gateway.deliver(message);
         } catch (...) {  // NOLINT(bugprone-empty-catch): the message is lost, not its lane
         }
-        const std::scoped_lock lock(m_lock);
-        m_busyLanes.erase(std::ranges::find(m_busyLanes, lane));
+        {
+            const std::scoped_lock lock(m_lock);
+            m_busyLanes.erase(std::ranges::find(m_busyLanes, lane));
+        }
+        if (delivered) {
+            delivered();
+        }
         return reply;
     }
 
@@ -155,9 +163,11 @@ std::string ExternalGatewayBase::sendMessage(const MessageObject& message) const
     return deliver(message);
 }
 
-void ExternalGatewayBase::post(const MessageObject& message) const {
+void ExternalGatewayBase::post(const MessageObject& message, std::function<void()> delivered) const {
     if (m_host.sendMessageFn != nullptr && !m_bDisconnected) {
-        Outbox::instance().sendAsync(*this, message);
+        Outbox::instance().sendAsync(*this, message, std::move(delivered));
+    } else if (delivered) {
+        delivered();
     }
 }
 

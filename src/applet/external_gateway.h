@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 #include "applet/host_api.h"
@@ -32,7 +33,10 @@ public:
     std::string sendMessage(const MessageObject& message) const;
     // Sends a message whose reply the module does not need, as if it were asynchronous, whatever its flag says: from a
     // thread that holds a lock it goes out once that thread has let go of its last one, in order with the rest.
-    void post(const MessageObject& message) const;
+    // `delivered`, if given, runs once the host has returned from the message, or once it is clear that the message
+    // will never reach the host, on whichever thread sent it and with none of the module's locks held. Until then a
+    // question to the same receiver may overtake the message, so a reader of what the host holds must allow for it.
+    void post(const MessageObject& message, std::function<void()> delivered = {}) const;
     std::string sendMessageToHost(const MessageObject& message) const { return sendMessage(message); }
 
     // These set the target type of the caller's message first.

@@ -117,6 +117,37 @@ TEST_F(Gateway, AHeldReceiverHoldsUpOnlyItsOwnMessages) {
     EXPECT_THAT(Host::names(), ElementsAre("held", "other receiver", "same receiver"));
 }
 
+// A question overtakes what is queued for its receiver, so a poster that reads back learns when the host has
+// returned from each posted message: after the callback, not when the message was queued, and also for one that never
+// reaches a host that has gone.
+TEST_F(Gateway, APostTellsItsSenderOnceTheHostHasReturnedFromIt) {
+    std::atomic<bool> bHolding = false;
+    std::atomic<bool> bRelease = false;
+    std::atomic<int> delivered = 0;
+    Host::hook = [&](const std::string& name) {
+        if (name == "held") {
+            bHolding = true;
+            EXPECT_TRUE(support::eventually([&] { return bRelease.load(); }));
+        } else if (name == "posted") {
+            EXPECT_EQ(delivered, 0) << "told before the callback returned";
+        }
+    };
+    std::thread holder([this] { gateway.post(message("prefs", "held", false)); });
+    ASSERT_TRUE(support::eventually([&] { return bHolding.load(); }));
+    gateway.post(message("prefs", "posted", false), [&] { ++delivered; });
+    EXPECT_EQ(gateway.sendMessage(message("prefs", "question", false)), "reply to question");
+    EXPECT_EQ(delivered, 0);
+    bRelease = true;
+    holder.join();
+    EXPECT_EQ(delivered, 1);
+    EXPECT_THAT(Host::names(), ElementsAre("held", "question", "posted"));
+
+    gateway.disconnect();
+    gateway.post(message("prefs", "after the end", false), [&] { ++delivered; });
+    EXPECT_EQ(delivered, 2);
+    EXPECT_EQ(Host::names().size(), 3U);
+}
+
 #ifndef NDEBUG
 TEST_F(Gateway, AQuestionAskedUnderALockEndsADebugBuild) {
     TavikUtils::Mutex mutex;
