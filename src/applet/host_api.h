@@ -20,7 +20,9 @@
  * time, though not always on the thread that caused them: while one of them is being delivered, later ones wait in the
  * module, and the next thread to leave the module's locks behind sends them. Their reply is then not seen. A callback
  * that waits for a later message to the same receiver waits for ever; one that waits for a message to another receiver
- * does not. Synchronous messages, whose reply the module needs, are sent at once on the thread that needs them.
+ * does not. A message that the module does not wait for, such as a stored preference or an analytics event, goes the
+ * same way whatever its `isAsync` says. Synchronous messages, whose reply the module needs, are sent at once on the
+ * thread that needs them, so they may reach a receiver before asynchronous ones that the module sent it earlier.
  *
  * Texts are NUL-terminated UTF-8 and, replies apart, are borrowed for the duration of the call. Flags hold 0 or 1.
  */

@@ -28,7 +28,9 @@ struct ContainerClientInfo {
 };
 
 // Asks the container's logic applet to act on the container's own UI. Each request is one message, and unless it says
-// otherwise is true only for the reply "true". Any thread may call; the call blocks until the host returns.
+// otherwise is true only for the reply "true". Any thread may call. A synchronous request blocks until the host
+// returns; an asynchronous one may instead wait in the module's queue for the container's lane, and is then false,
+// since its reply is not seen (no caller in the module acts on the result of an asynchronous request).
 class ContainerClient {
 public:
     // `gateway` must outlive the client.

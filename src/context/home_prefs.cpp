@@ -1,5 +1,6 @@
 #include "context/home_prefs.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -25,6 +26,11 @@ constexpr auto kPreferences = std::to_array<Preference>({
     {kPrefNotificationsExist, "0"},
     {kPrefIgnoredUpdates, ""},
 });
+static_assert(kPreferences.size() == HomePrefsManager::kKeyCount);
+
+std::size_t indexOf(const std::string& key) {
+    return static_cast<std::size_t>(std::ranges::find(kPreferences, key, &Preference::key) - kPreferences.begin());
+}
 
 }  // namespace
 
@@ -87,49 +93,61 @@ std::string HomePrefsManager::getIgnoredUpdatesString() const {
     return m_prefs.getIgnoredUpdatesString();
 }
 
-std::string HomePrefsManager::ignoredUpdatesWith(const std::string& id) const {
-    const std::scoped_lock lock(m_lock);
-    return m_prefs.ignoredUpdatesWith(id);
-}
-
 bool HomePrefsManager::resetPrefs() {
     const std::scoped_lock lock(m_lock);
-    ++m_changes;
     return m_prefs.resetPrefsStructure();
 }
 
-// The service is asked with no lock held. An answer is taken only if nothing here has changed since the question, so
-// that a reload never undoes a change made meanwhile on another thread.
+// The service is asked with no lock held. A reset meanwhile does not stand in the way of the answers: the service
+// kept its values, and the reload is what brings them back.
 HomePrefsStructure HomePrefsManager::GetAllPrefs() {
-    std::vector<std::string> defaults;
-    std::uint64_t changes = 0;
+    struct Question {
+        std::string defaultValue;
+        std::uint64_t changes = 0;
+        bool bOnItsWay = false;
+    };
+    std::array<Question, kKeyCount> questions;
     {
         const std::scoped_lock lock(m_lock);
-        for (const Preference& preference : kPreferences) {
-            defaults.push_back(m_prefs.value(preference.key));
+        for (std::size_t i = 0; i < kKeyCount; ++i) {
+            questions[i] = {m_prefs.value(kPreferences[i].key), m_changes[i], m_posted[i].onTheirWay > 0};
         }
-        changes = m_changes;
     }
-    std::vector<std::string> replies;
-    for (std::size_t i = 0; i < kPreferences.size(); ++i) {
-        replies.push_back(getPref(kPreferences[i].key, defaults[i]));
+    std::array<std::string, kKeyCount> replies;
+    for (std::size_t i = 0; i < kKeyCount; ++i) {
+        replies[i] = getPref(kPreferences[i].key, questions[i].defaultValue);
     }
     const std::scoped_lock lock(m_lock);
-    if (changes == m_changes) {
-        for (std::size_t i = 0; i < kPreferences.size(); ++i) {
-            if (replies[i] != "Failure") {
-                m_prefs.setValue(kPreferences[i].key, replies[i]);
-            }
+    for (std::size_t i = 0; i < kKeyCount; ++i) {
+        if (m_changes[i] != questions[i].changes) {
+            continue;  // memory has a later value than the question
+        }
+        if (questions[i].bOnItsWay) {
+            m_prefs.setValue(kPreferences[i].key, m_posted[i].lastValue);  // what the service holds once it has it
+        } else if (replies[i] != "Failure") {
+            m_prefs.setValue(kPreferences[i].key, replies[i]);
         }
     }
     return m_prefs;
 }
 
 void HomePrefsManager::updatePref(const std::string& key, const std::string& value) {
+    change(key, [value](const HomePrefsStructure&) { return value; });
+}
+
+void HomePrefsManager::ignoreUpdate(const std::string& id) {
+    change(kPrefIgnoredUpdates, [id](const HomePrefsStructure& prefs) { return prefs.ignoredUpdatesWith(id); });
+}
+
+void HomePrefsManager::change(const std::string& key, ValueFrom valueFrom) {
+    const std::size_t index = indexOf(key);
+    if (index == kKeyCount) {
+        return;
+    }
     if (TavikUtils::HeldLocks::count() > 0) {
         // A click, say, or a page of the timeline holds the notification manager's lock, and the reload asks the
         // service.
-        TavikUtils::HeldLocks::afterRelease([this, key, value] { updatePref(key, value); });
+        TavikUtils::HeldLocks::afterRelease([this, key, valueFrom = std::move(valueFrom)] { change(key, valueFrom); });
         return;
     }
     GetAllPrefs();
@@ -137,19 +155,26 @@ void HomePrefsManager::updatePref(const std::string& key, const std::string& val
     if (findGuideStep(&GuideStep::prefKey, key) != nullptr && m_prefs.value(key) == kStepSkipped) {
         return;
     }
-    m_prefs.setValue(key, value);
-    ++m_changes;
-    m_client->postValue(key, value, true);
+    m_prefs.setValue(key, valueFrom(m_prefs));
+    ++m_changes[index];
+    postLocked(index);
 }
 
 bool HomePrefsManager::saveNonDefaultValuesAfterLoad() {
     const std::scoped_lock lock(m_lock);
-    for (const auto& [key, defaultValue] : kPreferences) {
-        if (m_prefs.value(key) != defaultValue) {
-            m_client->postValue(key, m_prefs.value(key), true);
+    for (std::size_t i = 0; i < kKeyCount; ++i) {
+        if (m_prefs.value(kPreferences[i].key) != kPreferences[i].defaultValue) {
+            postLocked(i);
         }
     }
     return true;
+}
+
+void HomePrefsManager::postLocked(std::size_t index) {
+    Posted& posted = m_posted[index];
+    posted.lastValue = m_prefs.value(kPreferences[index].key);
+    ++posted.onTheirWay;
+    m_client->postValue(kPreferences[index].key, posted.lastValue, true, [&posted] { --posted.onTheirWay; });
 }
 
 std::string HomePrefsManager::getPref(const std::string& key, const std::string& defaultValue) const {

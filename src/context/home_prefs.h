@@ -1,7 +1,11 @@
 // The panel's own preferences: the guide's steps, whether the timeline has had entries, and the ignored app updates.
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -41,6 +45,11 @@ private:
 };
 
 // Keeps the values in step with the host's preference service. Thread-safe: values are handed out as copies.
+//
+// A change is posted to the service, so a reload's question can overtake it on its way: the service then answers with
+// what it held before. A reload therefore takes the service's answer only for a key that had no change of the
+// module's on its way when the question went out, and none made here since; for any other key memory keeps, or gets
+// back, the module's latest value. Once everything posted has arrived, the service holds what memory holds.
 class HomePrefsManager {
 public:
     // Makes the client, once. It must come before any operation that talks to the service, and before other threads.
@@ -52,19 +61,21 @@ public:
     HomePrefsStructure GetDefaultPrefs() const;
     bool checkIfUpdateIgnored(const std::string& id) const;
     std::string getIgnoredUpdatesString() const;
-    std::string ignoredUpdatesWith(const std::string& id) const;
-    // Back to the defaults; the service keeps its values. Always true.
+    // Back to the defaults until the next reload; the service keeps its values. Always true.
     bool resetPrefs();
 
     // --- With the service.
 
-    // Reloads every value and returns the result. One that the service fails to give stays as it is, and so does
-    // every value when one changed here while the service was asked.
+    // Reloads every value and returns the result. A value that the service fails to give stays as it is, and so does
+    // one that the module changed meanwhile or had a change of on its way (see above).
     HomePrefsStructure GetAllPrefs();
     // Reloads, then changes one value here and in the service. A skipped guide step is left alone. The service gets
     // the changes in the order in which they were made here, without being waited for. Called by a thread that holds
     // a lock, it does all that once the thread has let go of its last lock.
     void updatePref(const std::string& key, const std::string& value);
+    // Likewise adds `id` to the ignored updates, to the list as it stands once reloaded, so that two ignores on two
+    // threads at once keep both.
+    void ignoreUpdate(const std::string& id);
     // Stores every value that differs from its default, likewise. Always true.
     bool saveNonDefaultValuesAfterLoad();
 
@@ -73,11 +84,26 @@ public:
     bool setPref(const std::string& key, const std::string& value, bool persist);
     bool saveAllPrefs();
 
+    static constexpr std::size_t kKeyCount = 6;
+
 private:
-    mutable TavikUtils::Mutex m_lock;  // a leaf; guards the next two, and is never held while the service is asked
+    // What the service is still to get of one key.
+    struct Posted {
+        std::atomic<int> onTheirWay = 0;  // changed under m_lock when posted, and without it when delivered
+        std::string lastValue;            // guarded by m_lock
+    };
+
+    // The value that the key's change should have, given the values in memory.
+    using ValueFrom = std::function<std::string(const HomePrefsStructure&)>;
+    void change(const std::string& key, ValueFrom valueFrom);
+    // Needs m_lock.
+    void postLocked(std::size_t index);
+
+    mutable TavikUtils::Mutex m_lock;  // a leaf; guards the next three, and is never held while the service is asked
     HomePrefsStructure m_prefs;
-    std::uint64_t m_changes = 0;                    // how often m_prefs has changed other than by a reload
-    std::unique_ptr<PrefsManagerWrapper> m_client;  // made before there are other threads, and never changed after
+    std::array<std::uint64_t, kKeyCount> m_changes{};  // by key: how often memory changed other than by a reload
+    std::array<Posted, kKeyCount> m_posted;            // by key
+    std::unique_ptr<PrefsManagerWrapper> m_client;     // made before there are other threads, and never changed after
 };
 
 }  // namespace RoriZazurOZ

@@ -74,8 +74,9 @@ bool PrefsManagerWrapper::setValue(const std::string& key, const std::string& va
     return ask("SetValue", setValueBody(key, value, persist, global)) == kSuccess;
 }
 
-void PrefsManagerWrapper::postValue(const std::string& key, const std::string& value, bool persist) const {
-    m_gateway->post(request("SetValue", setValueBody(key, value, persist, false)));
+void PrefsManagerWrapper::postValue(const std::string& key, const std::string& value, bool persist,
+                                    std::function<void()> delivered) const {
+    m_gateway->post(request("SetValue", setValueBody(key, value, persist, false)), std::move(delivered));
 }
 
 bool PrefsManagerWrapper::save() const {

@@ -3,6 +3,7 @@
 // Every request is synchronous. Any thread may use a client once `initLocalConfig`, if it is called at all, is over.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -31,8 +32,9 @@ public:
 
     void sendMessageFromClient(const std::string& message, const std::string& body, std::string& reply) const;
     // Stores a value without waiting for the service's word, in order with the module's other messages; a thread
-    // that holds a lock may call it.
-    void postValue(const std::string& key, const std::string& value, bool persist) const;
+    // that holds a lock may call it. `delivered` is as for ExternalGatewayBase::post.
+    void postValue(const std::string& key, const std::string& value, bool persist,
+                   std::function<void()> delivered = {}) const;
 
     // These two hand back the reply as it came, "Failure" included, and are always true.
     bool getValue(const std::string& key, const std::string& defaultValue, std::string& value,

@@ -1,9 +1,20 @@
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <set>
 #include <thread>
+#include <vector>
 
 #include "context/context_test.h"
+#include "context/guide_steps.h"
 #include "context/home_prefs.h"
 #include "context/notifications_filter.h"
 #include "notifications/core/vocabulary.h"
+#include "support/eventually.h"
+#include "support/samples.h"
+#include "utils/string_utils.h"
 
 namespace RoriZazurOZ {
 namespace {
@@ -129,6 +140,175 @@ TEST_F(Preferences, TheLocalConfigurationGivesPropertiesAndRedirections) {
     host.preferences.setLocalConfigPath(home / "missing.xml");
     EXPECT_FALSE(client.initLocalConfig());
 }
+
+// A preference service that stores each value a little after it is asked to, as one that writes to disk does, while
+// host threads change the preferences and others reload them meanwhile. A reload must never put back in memory what
+// the service held before it had a change of the module's, and once all that the module posted has arrived, the
+// service must hold exactly what the module holds.
+struct SlowStore {
+    const char* name;
+    void (*play)(host::Host& host);
+    std::map<std::string, std::string> expected;  // by key; the ignored updates as a sorted list
+};
+
+void PrintTo(const SlowStore& row, std::ostream* out) {
+    *out << row.name;
+}
+
+constexpr int kIgnoredCount = 6;
+
+// Each change on a thread of its own, one after another or all at once.
+void inTurn(const std::vector<std::function<void()>>& changes) {
+    for (const std::function<void()>& change : changes) {
+        std::jthread(change).join();
+    }
+}
+
+void atOnce(const std::vector<std::function<void()>>& changes) {
+    std::vector<std::jthread> threads;
+    for (const std::function<void()>& change : changes) {
+        threads.emplace_back(change);
+    }
+}
+
+// An update is clicked by its context, the product's id.
+std::string ignoredId(int index) {
+    return "product-" + std::to_string(index);
+}
+
+const SlowStore kSlowStores[] = {
+    {"IgnoredUpdatesOneAfterAnother",
+     [](host::Host& host) {
+         std::vector<std::function<void()>> ignores;
+         for (int index = 0; index < kIgnoredCount; ++index) {
+             ignores.emplace_back([&host, index] { host.view.clickRequest(ignoredId(index), 0); });
+         }
+         inTurn(ignores);
+     },
+     {{kPrefIgnoredUpdates, "product-0,product-1,product-2,product-3,product-4,product-5"}}},
+    {"IgnoredUpdatesAllAtOnce",
+     [](host::Host& host) {
+         std::vector<std::function<void()>> ignores;
+         for (int index = 0; index < kIgnoredCount; ++index) {
+             ignores.emplace_back([&host, index] { host.view.clickRequest(ignoredId(index), 0); });
+         }
+         atOnce(ignores);
+     },
+     {{kPrefIgnoredUpdates, "product-0,product-1,product-2,product-3,product-4,product-5"}}},
+    {"AGuideStepDoneThenSkippedThenVisited",
+     [](host::Host& host) {
+         inTurn({[&host] { host.view.visitPanel("AppsPanel_BL"); },
+                 [&host] { host.view.skipGuideStep("AppsPanel_UI"); },
+                 [&host] { host.view.visitPanel("AppsPanel_BL"); },
+                 [&host] { host.view.clickGuideStep("AppsPanel_UI"); }});
+     },
+     {{"GettingStartedDownloadUpdate", kStepSkipped}}},
+    {"NotificationsExistAtSignIn",
+     [](host::Host& host) {
+         inTurn({[&host] { host.container.signOut(); }, [&host] { host.openPanel(); }});
+     },
+     {{kPrefNotificationsExist, "1"}}},
+    {"NotificationsExistAtSignOutAndBackIn",
+     [](host::Host& host) {
+         inTurn({[&host] { host.container.signOut(); },
+                 [&host] {
+                     host.engine.clear();
+                     host.openPanel();
+                 }});
+     },
+     {{kPrefNotificationsExist, "0"}}},
+};
+
+class SlowPreferenceService : public Preferences, public ::testing::WithParamInterface<SlowStore> {
+protected:
+    static constexpr auto kStoreTime = std::chrono::milliseconds(30);
+
+    static std::vector<std::string> keys() {
+        std::vector<std::string> all;
+        for (const GuideStep& step : kGuideSteps) {
+            all.emplace_back(step.prefKey);
+        }
+        all.emplace_back(kPrefNotificationsExist);
+        all.emplace_back(kPrefIgnoredUpdates);
+        return all;
+    }
+
+    // What the module holds in memory, and what the service holds, once everything that the module posted until now
+    // has arrived: a value posted after them takes the same road and comes last.
+    std::map<std::string, std::string> inMemory() const {
+        const HomePrefsStructure values = prefs().GetDefaultPrefs();
+        std::map<std::string, std::string> all;
+        for (const std::string& key : keys()) {
+            all[key] = values.value(key);
+        }
+        return all;
+    }
+
+    std::map<std::string, std::string> inServiceOnceDelivered() {
+        const std::string marker = std::to_string(++m_barriers);
+        prefs().client()->postValue("Barrier", marker, false);
+        [&] { ASSERT_TRUE(support::eventually([&] { return host.preferences.get("Barrier") == marker; })); }();
+        std::map<std::string, std::string> all = inMemory();  // the defaults, for keys that were never stored
+        for (const std::string& key : keys()) {
+            if (const std::optional<std::string> value = host.preferences.get(key)) {
+                all[key] = *value;
+            }
+        }
+        return all;
+    }
+
+    static std::string sorted(const std::string& list) {
+        std::set<std::string> ids;
+        for (const std::string& id : StringUtils::Split(list, ",")) {
+            ids.insert(id);
+        }
+        std::string text;
+        for (const std::string& id : ids) {
+            text += (text.empty() ? "" : ",") + id;
+        }
+        return text;
+    }
+
+    int m_barriers = 0;
+};
+
+TEST_P(SlowPreferenceService, LosesNoChangeAndEndsAsTheModuleHoldsIt) {
+    std::vector<host::Notification> updates;
+    for (int index = 0; index < kIgnoredCount; ++index) {
+        updates.push_back(samples::appUpdate("u" + std::to_string(index), ignoredId(index)));
+    }
+    host.engine.store(samples::entry("stored"));
+    openPanel();
+    publish(updates);
+    host.view.skipGuideStep("FontsPanel_UI");  // so that a visit to its panel only reloads
+    host.setHook("SetValue", [](const host::Message&) -> std::optional<std::string> {
+        std::this_thread::sleep_for(kStoreTime);  // the service takes its time, then stores
+        return std::nullopt;
+    });
+
+    std::atomic<bool> bPlaying = true;
+    std::vector<std::jthread> reloaders;
+    for (int index = 0; index < 2; ++index) {
+        reloaders.emplace_back([&] {
+            do {
+                host.view.visitPanel("FontsPanel_BL");
+            } while (bPlaying);
+        });
+    }
+    GetParam().play(host);
+    bPlaying = false;
+    reloaders.clear();
+
+    const std::map<std::string, std::string> stored = inServiceOnceDelivered();
+    EXPECT_EQ(stored, inMemory());
+    for (const auto& [key, value] : GetParam().expected) {
+        EXPECT_EQ(key == kPrefIgnoredUpdates ? sorted(stored.at(key)) : stored.at(key), value) << key;
+    }
+    EXPECT_EQ(stored.at("GettingStartedAddFont"), kStepSkipped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SlowPreferenceService, ::testing::ValuesIn(kSlowStores),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace RoriZazurOZ

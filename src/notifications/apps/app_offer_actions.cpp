@@ -67,9 +67,7 @@ void AppOfferNotification::install() {
 
 void AppOfferNotification::ignore() {
     sendUserAction(m_kind.ignoreProperty, nullptr, "user selected to ignore an update");
-    GlobalContext& context = *GlobalContext::GetInstance();
-    context.updateStartGuideContentStatus(kPrefIgnoredUpdates,
-                                          context.m_prefsManager->ignoredUpdatesWith(m_updateContext));
+    GlobalContext::GetInstance()->m_prefsManager->ignoreUpdate(m_updateContext);
     reportAction("Ignore");
 }
 
