@@ -1,6 +1,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -145,9 +146,15 @@ TEST_F(Preferences, TheLocalConfigurationGivesPropertiesAndRedirections) {
 // host threads change the preferences and others reload them meanwhile. A reload must never put back in memory what
 // the service held before it had a change of the module's, and once all that the module posted has arrived, the
 // service must hold exactly what the module holds.
+// What a row plays on: the host, and the number of values that the service has begun to store.
+struct Stage {
+    host::Host& host;
+    const std::atomic<int>& stores;
+};
+
 struct SlowStore {
     const char* name;
-    void (*play)(host::Host& host);
+    void (*play)(const Stage& stage);
     std::map<std::string, std::string> expected;  // by key; the ignored updates as a sorted list
 };
 
@@ -157,17 +164,33 @@ void PrintTo(const SlowStore& row, std::ostream* out) {
 
 constexpr int kIgnoredCount = 6;
 
-// Each change on a thread of its own, one after another or all at once.
-void inTurn(const std::vector<std::function<void()>>& changes) {
+using Changes = std::vector<std::function<void()>>;
+
+// Each change on a thread of its own: one after another, all at once, or each as soon as the one before has begun to
+// store a value (or has returned without one), so that it runs while that value is still on its way.
+void inTurn(const Changes& changes) {
     for (const std::function<void()>& change : changes) {
         std::jthread(change).join();
     }
 }
 
-void atOnce(const std::vector<std::function<void()>>& changes) {
+void atOnce(const Changes& changes) {
     std::vector<std::jthread> threads;
     for (const std::function<void()>& change : changes) {
         threads.emplace_back(change);
+    }
+}
+
+void overlapping(const Stage& stage, const Changes& changes) {
+    std::vector<std::jthread> threads;
+    for (const std::function<void()>& change : changes) {
+        const int stores = stage.stores;
+        auto bReturned = std::make_shared<std::atomic<bool>>(false);
+        threads.emplace_back([change, bReturned] {
+            change();
+            *bReturned = true;
+        });
+        EXPECT_TRUE(support::eventually([&] { return stage.stores > stores || *bReturned; }));
     }
 }
 
@@ -176,40 +199,48 @@ std::string ignoredId(int index) {
     return "product-" + std::to_string(index);
 }
 
+Changes ignores(host::Host& host) {
+    Changes all;
+    for (int index = 0; index < kIgnoredCount; ++index) {
+        all.emplace_back([&host, index] { host.view.clickRequest(ignoredId(index), 0); });
+    }
+    return all;
+}
+
 const SlowStore kSlowStores[] = {
-    {"IgnoredUpdatesOneAfterAnother",
-     [](host::Host& host) {
-         std::vector<std::function<void()>> ignores;
-         for (int index = 0; index < kIgnoredCount; ++index) {
-             ignores.emplace_back([&host, index] { host.view.clickRequest(ignoredId(index), 0); });
-         }
-         inTurn(ignores);
-     },
+    {"IgnoredUpdatesEachWhileTheLastIsStored",
+     [](const Stage& stage) { overlapping(stage, ignores(stage.host)); },
      {{kPrefIgnoredUpdates, "product-0,product-1,product-2,product-3,product-4,product-5"}}},
     {"IgnoredUpdatesAllAtOnce",
-     [](host::Host& host) {
-         std::vector<std::function<void()>> ignores;
-         for (int index = 0; index < kIgnoredCount; ++index) {
-             ignores.emplace_back([&host, index] { host.view.clickRequest(ignoredId(index), 0); });
-         }
-         atOnce(ignores);
-     },
+     [](const Stage& stage) { atOnce(ignores(stage.host)); },
      {{kPrefIgnoredUpdates, "product-0,product-1,product-2,product-3,product-4,product-5"}}},
-    {"AGuideStepDoneThenSkippedThenVisited",
-     [](host::Host& host) {
-         inTurn({[&host] { host.view.visitPanel("AppsPanel_BL"); },
-                 [&host] { host.view.skipGuideStep("AppsPanel_UI"); },
-                 [&host] { host.view.visitPanel("AppsPanel_BL"); },
-                 [&host] { host.view.clickGuideStep("AppsPanel_UI"); }});
+    {"AGuideStepSkippedThenVisitedAndClicked",
+     [](const Stage& stage) {
+         host::View& view = stage.host.view;
+         overlapping(stage,
+                     {[&view] { view.skipGuideStep("AppsPanel_UI"); }, [&view] { view.visitPanel("AppsPanel_BL"); },
+                      [&view] { view.clickGuideStep("AppsPanel_UI"); }});
+     },
+     {{"GettingStartedDownloadUpdate", kStepSkipped}}},
+    {"AGuideStepDoneThenSkipped",
+     [](const Stage& stage) {
+         host::View& view = stage.host.view;
+         overlapping(stage,
+                     {[&view] { view.visitPanel("AppsPanel_BL"); }, [&view] { view.skipGuideStep("AppsPanel_UI"); },
+                      [&view] { view.visitPanel("AppsPanel_BL"); }});
      },
      {{"GettingStartedDownloadUpdate", kStepSkipped}}},
     {"NotificationsExistAtSignIn",
-     [](host::Host& host) {
+     [](const Stage& stage) {
+         host::Host& host = stage.host;
          inTurn({[&host] { host.container.signOut(); }, [&host] { host.openPanel(); }});
+         // The first page marks it once its entries are on their way to the view.
+         EXPECT_TRUE(support::eventually([&host] { return host.preferences.get(kPrefNotificationsExist) == "1"; }));
      },
      {{kPrefNotificationsExist, "1"}}},
     {"NotificationsExistAtSignOutAndBackIn",
-     [](host::Host& host) {
+     [](const Stage& stage) {
+         host::Host& host = stage.host;
          inTurn({[&host] { host.container.signOut(); },
                  [&host] {
                      host.engine.clear();
@@ -270,6 +301,7 @@ protected:
     }
 
     int m_barriers = 0;
+    std::atomic<int> m_stores = 0;
 };
 
 TEST_P(SlowPreferenceService, LosesNoChangeAndEndsAsTheModuleHoldsIt) {
@@ -277,11 +309,15 @@ TEST_P(SlowPreferenceService, LosesNoChangeAndEndsAsTheModuleHoldsIt) {
     for (int index = 0; index < kIgnoredCount; ++index) {
         updates.push_back(samples::appUpdate("u" + std::to_string(index), ignoredId(index)));
     }
+    for (const std::string& key : keys()) {
+        host.preferences.set(key, key == kPrefIgnoredUpdates ? "" : "0");  // as a user of an earlier visit has them
+    }
     host.engine.store(samples::entry("stored"));
     openPanel();
     publish(updates);
     host.view.skipGuideStep("FontsPanel_UI");  // so that a visit to its panel only reloads
-    host.setHook("SetValue", [](const host::Message&) -> std::optional<std::string> {
+    host.setHook("SetValue", [this](const host::Message&) -> std::optional<std::string> {
+        ++m_stores;
         std::this_thread::sleep_for(kStoreTime);  // the service takes its time, then stores
         return std::nullopt;
     });
@@ -295,7 +331,7 @@ TEST_P(SlowPreferenceService, LosesNoChangeAndEndsAsTheModuleHoldsIt) {
             } while (bPlaying);
         });
     }
-    GetParam().play(host);
+    GetParam().play({host, m_stores});
     bPlaying = false;
     reloaders.clear();
 
