@@ -207,7 +207,10 @@ const char* Host::onMessage(const MessageStruct* raw, FreeBufferFn* freeReply) {
     if (self->link.isRecording()) {
         self->record(message);
     }
-    const std::string reply = self->answer(message);
+    const Which handed = self->m_handedToMainThread.get();
+    const std::string reply = handed && !self->mainThread.isCurrent() && handed(message)
+                                  ? self->mainThread.call([&] { return self->answer(message); })
+                                  : self->answer(message);
     ++self->m_unfreedReplies;
     *freeReply = onFreeReply;
     return strdup(reply.c_str());

@@ -15,6 +15,7 @@
 #include "host/engine.h"
 #include "host/guarded.h"
 #include "host/journal.h"
+#include "host/main_thread.h"
 #include "host/message.h"
 #include "host/module.h"
 #include "host/services.h"
@@ -77,6 +78,11 @@ public:
     void removeHook(const std::string& name);
     // A hook for every message that has none of its own; an empty one removes it.
     void setHookForAll(Hook hook) { m_hookForAll.set(std::move(hook)); }
+    // From now on, a call of the module that `which` accepts (asked on the calling thread) is answered on `mainThread`
+    // instead, and the calling thread waits for that, as with a host that runs its view on its main thread. Hooks
+    // then run there too. An empty one ends this.
+    using Which = std::function<bool(const Message&)>;
+    void handToMainThread(Which which) { m_handedToMainThread.set(std::move(which)); }
 
     // While recording is off, no message or log line is kept or taken apart; hooks and answers work as before.
     void setRecording(bool bOn) { link.setRecording(bOn); }
@@ -104,6 +110,7 @@ public:
     AppsPanel appsPanel{core};
     WebService web;
     Engine engine{link};
+    MainThread mainThread;
 
 private:
     static const char* onMessage(const MessageStruct* raw, FreeBufferFn* freeReply);
@@ -118,6 +125,7 @@ private:
     EntryPoints m_module;  // set while the module runs
     Guarded<std::map<std::string, Hook>> m_hooks;
     Guarded<Hook> m_hookForAll;
+    Guarded<Which> m_handedToMainThread;
     std::atomic<int> m_unfreedReplies = 0;
     std::atomic<int> m_nextMarker = 0;
 };
