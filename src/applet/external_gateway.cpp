@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "applet/generation.h"
 #include "utils/held_locks.h"
 
 namespace RoriZazurOZ {
@@ -29,8 +30,9 @@ struct HostCall {
 // The asynchronous messages that are still to go out, oldest first. Each receiver has a lane of its own: the messages
 // of one lane go out in order and one at a time, so that a host that holds up one receiver's callback does not hold up
 // the others. A thread that holds no lock takes the oldest message whose lane is free, sends it and looks again, until
-// none is left that it may send. The lock is not one of the counted ones: it is held only to take a message, add one
-// or mark a lane, never while the host is called.
+// none is left that it may send. A message to a receiver that shows it is dropped instead if its session has ended by
+// the time it takes its lane, so that nothing of that session follows the reset's own messages. The lock is not one of
+// the counted ones: it is held only to take a message, add one or mark a lane, never while the host is called.
 class Outbox {
 public:
     static Outbox& instance() {
@@ -42,19 +44,26 @@ public:
     std::string sendAsync(const ExternalGatewayBase& gateway, const MessageObject& message,
                           std::function<void()> delivered = {}) {
         const Lane lane = laneOf(message);
+        const generation::Generation sentFor = generation::ofThisThread();
         const bool locked = TavikUtils::HeldLocks::count() > 0;
         bool sendsNow = false;
+        bool dropped = false;
         {
             const std::scoped_lock lock(m_lock);
             if (locked || !m_entries.empty() || isBusy(lane)) {
-                m_entries.push_back({&gateway, message, lane, std::move(delivered)});
+                m_entries.push_back({&gateway, message, lane, sentFor, std::move(delivered)});
                 if (locked) {
                     return {};
                 }
+            } else if (generation::isStale(message, sentFor)) {
+                dropped = true;
             } else {
                 m_busyLanes.push_back(lane);
                 sendsNow = true;
             }
+        }
+        if (dropped && delivered) {
+            delivered();
         }
         std::string reply;
         if (sendsNow) {
@@ -75,6 +84,14 @@ public:
             }
             Entry entry = std::move(*next);
             m_entries.erase(next);
+            if (generation::isStale(entry.message, entry.sentFor)) {
+                if (entry.delivered) {
+                    lock.unlock();
+                    entry.delivered();
+                    lock.lock();
+                }
+                continue;
+            }
             m_busyLanes.push_back(entry.lane);
             lock.unlock();
             sendOn(entry.lane, *entry.gateway, entry.message, entry.delivered);
@@ -90,6 +107,7 @@ private:
         const ExternalGatewayBase* gateway;
         MessageObject message;
         Lane lane;
+        generation::Generation sentFor;
         std::function<void()> delivered;  // may be empty
     };
 
@@ -160,6 +178,9 @@ std::string ExternalGatewayBase::sendMessage(const MessageObject& message) const
     // A question goes out at once, never behind another thread's messages, since the host may be waiting for one of
     // them before it answers. What this thread queued before goes first.
     sendQueued();
+    if (generation::isStale(message, generation::ofThisThread())) {
+        return {};
+    }
     return deliver(message);
 }
 

@@ -21,6 +21,8 @@ namespace RoriZazurOZ {
 //     callback holds up only the messages queued for that receiver.
 //   - A synchronous message, a question, goes out at once, after what is queued if the thread is free to send it,
 //     and yields the reply. Its sender must hold no lock; debug builds end the process when it does.
+//   - A message to a receiver that shows it to the user is dropped, queued or not, once the session that the sending
+//     thread works for has ended (applet/generation.h).
 // The sender ids go out as the caller set them.
 class ExternalGatewayBase {
 public:

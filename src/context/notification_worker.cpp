@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "applet/exception_barrier.h"
+#include "applet/generation.h"
 #include "applet/log.h"
 #include "context/global_context.h"
 #include "context/notification_batch.h"
@@ -18,6 +19,8 @@ constexpr std::chrono::milliseconds kPauseBetweenDocuments{50};
 }  // namespace
 
 bool NotificationWorker::start() {
+    // Read before the session is seen to run: a reset ends the generation only after it has stopped the session.
+    const generation::Generation session = generation::current();
     const std::scoped_lock lock(m_handleLock);
     // A reset lowers the flag before it takes the handle, so it either finds the new thread or prevents it.
     if (m_workerThread.joinable() || !m_context.isSessionRunning()) {
@@ -25,7 +28,8 @@ bool NotificationWorker::start() {
     }
     HOME_LOG(Debug, "Starting the worker thread...");
     try {
-        m_workerThread = std::thread(&NotificationWorker::WorkerThreadProc, this, m_context.currentSessionToken());
+        m_workerThread =
+            std::thread(&NotificationWorker::WorkerThreadProc, this, m_context.currentSessionToken(), session);
     } catch (const std::system_error&) {
         HOME_LOG(Error, "Failed to start the worker Thread");
         return false;
@@ -45,8 +49,9 @@ void NotificationWorker::reset(bool full) {
     m_messageQueue.clearQueue();
 }
 
-void NotificationWorker::WorkerThreadProc(std::stop_token stop) {
+void NotificationWorker::WorkerThreadProc(std::stop_token stop, generation::Generation session) {
     const TavikUtils::ThreadStopScope ownStop(stop);
+    const generation::Scope sessionScope(session);
     while (m_context.CanContinueThread()) {
         catchAndLog("GlobalContext::WorkerThreadProc", [&] { runPass(stop); });
     }

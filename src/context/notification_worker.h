@@ -8,6 +8,7 @@
 #include <stop_token>
 #include <thread>
 
+#include "applet/generation.h"
 #include "context/message_queue.h"
 #include "context/toast_collector.h"
 #include "utils/event.h"
@@ -36,7 +37,7 @@ public:
     void reset(bool full);
 
 private:
-    void WorkerThreadProc(std::stop_token stop);
+    void WorkerThreadProc(std::stop_token stop, generation::Generation session);
     void runPass(const std::stop_token& stop);
 
     GlobalContext& m_context;

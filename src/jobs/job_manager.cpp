@@ -3,13 +3,15 @@
 #include <system_error>
 
 #include "applet/exception_barrier.h"
+#include "applet/generation.h"
 #include "applet/log.h"
 #include "utils/thread_stop.h"
 
 namespace RoriZazurOZ {
 
 JobManager::JobManager()
-    : m_jobQueue("VOSK.HOME.PANEL.BL.MessageQueue.JobsManager.LOCK.ID", [this] { SetEventWrapper(); }),
+    : m_session(generation::current()),
+      m_jobQueue("VOSK.HOME.PANEL.BL.MessageQueue.JobsManager.LOCK.ID", [this] { SetEventWrapper(); }),
       m_lock("VOSK.HOME.PANEL.BL.JobsManager.LOCK.ID") {
     CreateEventWrapper(kThreadCount);
     initPkgVector(kThreadCount);
@@ -67,6 +69,7 @@ void JobManager::requestStop() {
 void JobManager::JobsManagerProc(JobManagerPkg pkg, std::stop_token stop) {
     const TavikUtils::ThreadStopScope ownStop(std::move(stop));
     JobManager& pool = *pkg.jobManager;
+    const generation::Scope session(pool.m_session);
     while (!pool.m_bStop) {
         // Wake-ups that come during a job merge into one, so a worker waits only when it has seen the queue empty.
         if (JobBase* job = nullptr; pool.m_jobQueue.getMessageFromQueue(&job)) {

@@ -5,7 +5,8 @@
 //     }
 //
 // Any thread may start the pool or queue a job, also while the pool is stopping. A job must not wait for its own pool
-// to stop. Each worker sees the pool's stop as its own (utils/thread_stop.h).
+// to stop. Each worker sees the pool's stop as its own (utils/thread_stop.h), and works for the session that made the
+// pool (applet/generation.h).
 #pragma once
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "applet/generation.h"
 #include "jobs/job_base.h"
 #include "jobs/message_queue_job.h"
 #include "utils/critical_section.h"
@@ -56,6 +58,7 @@ private:
     void initPkgVector(int count);
     void cleanPkgVector();
 
+    const generation::Generation m_session;
     // One of each for every worker; the lists are fixed from construction to destruction.
     std::deque<TavikUtils::TavikEventsIntl> m_events;
     std::vector<JobManagerPkg> m_pkgs;

@@ -1,6 +1,7 @@
 // The processor's own life: start-up, shut-down and the end of the process.
 #include "processor/message_processor.h"
 
+#include "applet/generation.h"
 #include "context/applet_ids.h"
 #include "context/global_context.h"
 #include "download/http_service_communicator.h"
@@ -9,6 +10,15 @@
 #include "utils/xml_builder.h"
 
 namespace RoriZazurOZ {
+namespace {
+
+// The view, the tray and the badge on the dock show what they get to the user; the host's services keep it.
+bool isShownToTheUser(const MessageObject& message) {
+    return message.targetID == applets::kHomeView || message.targetID == applets::kTray ||
+           (message.targetID == applets::kContainerLogic && message.message == "UpdateDock");
+}
+
+}  // namespace
 
 ProcessMessageManager& GetMessageManager() {
     return *DovrelBLMessageProcessor::GetInstance();
@@ -28,6 +38,7 @@ DovrelBLMessageProcessor::~DovrelBLMessageProcessor() {
 }
 
 int DovrelBLMessageProcessor::initialize(const char* argumentXml, InitializationStructure* init) {
+    generation::setShownBy(&isShownToTheUser);
     ProcessMessageManager::initialize(argumentXml, init);
     registerHandlers();
     GlobalContext& context = *GlobalContext::GetInstance();

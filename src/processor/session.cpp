@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "applet/external_gateway.h"
+#include "applet/generation.h"
 #include "applet/log.h"
 #include "context/applet_ids.h"
 #include "context/dovrel_utils.h"
@@ -106,6 +107,7 @@ void DovrelBLMessageProcessor::runLeftWork(bool wait) {
                 m_leftWork.erase(m_leftWork.begin());
             }
             try {
+                generation::adoptCurrent();
                 next();
             } catch (...) {
                 t_runsLifeCycle = false;
@@ -127,8 +129,11 @@ void DovrelBLMessageProcessor::joinRetiredThreads() {
     GlobalContext::GetInstance()->m_retiredThreads.joinAll();
 }
 
+// The session's threads see the stop before its generation ends, so that a thread that starts meanwhile is either
+// refused or works for the session that ends.
 bool DovrelBLMessageProcessor::resetState(bool full) {
     resetThreadHandles();
+    generation::advance();
     return GlobalContext::GetInstance()->resetGlobalContext(full);
 }
 

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "applet/exception_barrier.h"
+#include "applet/generation.h"
 #include "applet/log.h"
 #include "context/global_context.h"
 #include "context/view_message.h"
@@ -29,6 +30,7 @@ void sendChangedTimeStrings(GlobalContext& context) {
 }  // namespace
 
 void DovrelBLMessageProcessor::startTimeStringThread() {
+    const generation::Generation session = generation::current();
     GlobalContext& context = *GlobalContext::GetInstance();
     if (m_timeStringThread.joinable() || !context.isSessionRunning()) {
         return;
@@ -36,8 +38,10 @@ void DovrelBLMessageProcessor::startTimeStringThread() {
     HOME_LOG(Trace, "Creating thread for updating timestrings....");
     m_timeStringEvent.ResetEvntIntl();
     try {
-        m_timeStringThread =
-            std::thread(&DovrelBLMessageProcessor::ThreadProcUpdateTimeStamp, this, context.currentSessionToken());
+        m_timeStringThread = std::thread([this, stop = context.currentSessionToken(), session] {
+            const generation::Scope sessionScope(session);
+            ThreadProcUpdateTimeStamp(stop);
+        });
     } catch (const std::system_error&) {
         HOME_LOG(Warn, "Failed to start the timeout thread");
     }

@@ -2,6 +2,7 @@
 #include <atomic>
 
 #include "applet/exception_barrier.h"
+#include "applet/generation.h"
 #include "applet/host_api.h"
 #include "applet/log.h"
 #include "applet/process_message_manager.h"
@@ -45,6 +46,7 @@ const char* processMessage(const MessageStruct* message, FreeBufferFn* freeReply
     if (g_startsUnderWay > 0) {
         return "";
     }
+    const generation::Scope session(generation::current());
     return catchAndLog("processMessage", "", [&] {
         const MessageObject incoming(*message);
         ProcessMessageManager* const instance =
@@ -61,6 +63,7 @@ int finalize(const char* reason) {
     if (reason == nullptr) {
         return 0;
     }
+    const generation::Scope session(generation::current());
     return catchAndLog("finalize", 0, [&] {
         HOME_LOG_AS("", Info, "Finalize called: %s", reason);
         return GetMessageManager().finalize(reason);

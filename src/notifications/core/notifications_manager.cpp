@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "applet/exception_barrier.h"
+#include "applet/generation.h"
 #include "applet/log.h"
 #include "context/global_context.h"
 #include "notifications/core/engine_protocol.h"
@@ -371,13 +372,17 @@ void NotificationsManager::setTimelineCursor(std::uint64_t timestamp) {
 // --- Life-cycle.
 
 bool NotificationsManager::startFetchingUpdatesAndRequestsNotifications() {
+    const generation::Generation session = generation::current();
     const GlobalContext& context = *GlobalContext::GetInstance();
     if (m_pollingThread.joinable() || !context.isSessionRunning()) {
         return true;
     }
     m_pollingEvent.ResetEvntIntl();
     try {
-        m_pollingThread = std::thread(&NotificationsManager::URRequestsThreadProc, this, context.currentSessionToken());
+        m_pollingThread = std::thread([this, stop = context.currentSessionToken(), session] {
+            const generation::Scope sessionScope(session);
+            URRequestsThreadProc(stop);
+        });
     } catch (const std::system_error&) {
         HOME_LOG(Error, "Failed to start the URRequests Thread");
         return false;

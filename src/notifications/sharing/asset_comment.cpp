@@ -41,7 +41,7 @@ void announceThumbnail(const std::vector<std::string>& ids, const std::string& p
 }  // namespace
 
 FolderCollabNotificationAssetComment::~FolderCollabNotificationAssetComment() {
-    thumbnails.forget(m_asset.assetID, m_notificationId);
+    thumbnails.forget(m_asset.assetID, m_notificationId, m_session);
 }
 
 bool FolderCollabNotificationAssetComment::parseNotification(const NotificationDocument& document) {
@@ -55,11 +55,12 @@ bool FolderCollabNotificationAssetComment::parseNotification(const NotificationD
     }
 
     bool needDownload = false;
-    thumbnails.getAssetIconPath(m_asset.assetID, m_notificationId, true, _notificationAssetIconPath, needDownload);
+    thumbnails.getAssetIconPath(m_asset.assetID, m_notificationId, true, _notificationAssetIconPath, needDownload,
+                                m_session);
     // Nothing may fail once the job is queued: the pool would be left with a deleted object.
     const bool parsed = generateNotificationXML() && (!needDownload || queueThumbnailJob());
     if (!parsed && needDownload) {
-        thumbnails.releaseClaim(m_asset.assetID);
+        thumbnails.releaseClaim(m_asset.assetID, m_session);
     }
     return parsed;
 }
@@ -114,7 +115,7 @@ bool FolderCollabNotificationAssetComment::processJob() {
     NotificationsManager& manager = *GlobalContext::GetInstance()->m_notificationsManager;
     const auto lock = manager.lock();
     std::vector<std::string> waiting;
-    if (!thumbnails.updateAssetIconPath(m_asset.assetID, *path, waiting)) {
+    if (!thumbnails.updateAssetIconPath(m_asset.assetID, *path, waiting, m_session)) {
         HOME_LOG(Warn, "Failed to send Update Icon notification for Notification ID: %s", m_notificationId.c_str());
         return false;
     }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "applet/generation.h"
 #include "notifications/sharing/asset_reference.h"
 #include "notifications/sharing/sharing_notification.h"
 
@@ -40,6 +41,8 @@ private:
     DisplayName _notificationComment;
     std::string _notificationAssetIconPath;  // empty until the thumbnail is on disk
     AssetReference m_asset;
+    // The session that filed it, for the map of thumbnails.
+    const generation::Generation m_session = generation::ofThisThread();
 };
 
 }  // namespace RoriZazurOZ

@@ -16,13 +16,21 @@ bool isFile(const std::string& path) {
 }  // namespace
 
 bool ThumbnailMap::getAssetIconPath(const std::string& assetID, const std::string& notificationID, bool addToWaitList,
-                                    std::string& iconPath, bool& needDownload) {
+                                    std::string& iconPath, bool& needDownload, generation::Generation session) {
     needDownload = false;
     if (assetID.empty() || notificationID.empty()) {
         return false;
     }
 
     const std::scoped_lock lock(GlobalContext::m_platLockAssetNotifications);
+    if (const auto known = _mapAssetsInfo.find(assetID); known != _mapAssetsInfo.end()) {
+        if (known->second.session > session) {
+            return true;  // its session has ended
+        }
+        if (known->second.session < session) {
+            known->second = AssetInfo{.session = session};
+        }
+    }
     if (const auto known = _mapAssetsInfo.find(assetID); known != _mapAssetsInfo.end() && known->second.iconReady) {
         AssetInfo& asset = known->second;
         asset.iconReady = isFile(asset.iconPath);
@@ -32,7 +40,7 @@ bool ThumbnailMap::getAssetIconPath(const std::string& assetID, const std::strin
         }
     }
     if (addToWaitList) {
-        AssetInfo& asset = _mapAssetsInfo[assetID];
+        AssetInfo& asset = _mapAssetsInfo.try_emplace(assetID, AssetInfo{.session = session}).first->second;
         asset.notificationIDs.push_back(notificationID);
         needDownload = !asset.claimed;
         asset.claimed = true;
@@ -41,10 +49,10 @@ bool ThumbnailMap::getAssetIconPath(const std::string& assetID, const std::strin
 }
 
 bool ThumbnailMap::updateAssetIconPath(const std::string& assetID, const std::string& iconPath,
-                                       std::vector<std::string>& notificationIDs) {
+                                       std::vector<std::string>& notificationIDs, generation::Generation session) {
     const std::scoped_lock lock(GlobalContext::m_platLockAssetNotifications);
     const auto known = _mapAssetsInfo.find(assetID);
-    if (known == _mapAssetsInfo.end() || iconPath.empty()) {
+    if (known == _mapAssetsInfo.end() || known->second.session != session || iconPath.empty()) {
         return false;
     }
     AssetInfo& asset = known->second;
@@ -55,16 +63,19 @@ bool ThumbnailMap::updateAssetIconPath(const std::string& assetID, const std::st
     return true;
 }
 
-void ThumbnailMap::releaseClaim(const std::string& assetID) {
+void ThumbnailMap::releaseClaim(const std::string& assetID, generation::Generation session) {
     const std::scoped_lock lock(GlobalContext::m_platLockAssetNotifications);
-    if (const auto known = _mapAssetsInfo.find(assetID); known != _mapAssetsInfo.end()) {
+    if (const auto known = _mapAssetsInfo.find(assetID);
+        known != _mapAssetsInfo.end() && known->second.session == session) {
         known->second.claimed = false;
     }
 }
 
-void ThumbnailMap::forget(const std::string& assetID, const std::string& notificationID) {
+void ThumbnailMap::forget(const std::string& assetID, const std::string& notificationID,
+                          generation::Generation session) {
     const std::scoped_lock lock(GlobalContext::m_platLockAssetNotifications);
-    if (const auto known = _mapAssetsInfo.find(assetID); known != _mapAssetsInfo.end()) {
+    if (const auto known = _mapAssetsInfo.find(assetID);
+        known != _mapAssetsInfo.end() && known->second.session == session) {
         std::erase(known->second.notificationIDs, notificationID);
         if (known->second.notificationIDs.empty()) {
             _mapAssetsInfo.erase(known);
