@@ -6,15 +6,22 @@
  *
  * Calling back in. The module calls the host with none of its locks held. So the host may call `processMessage` or
  * `finalize` from inside any callback, on any thread, at any time from `initialize` on, and several of its threads may
- * do so at once; a callback may also wait for another of the host's threads that is inside `processMessage`. A message
- * that comes while `initialize` is under way, from one of its callbacks or from another thread, is answered as one that
- * comes before `initialize` (with the empty reply). A sign-out, a shut-down or a sign-in from inside a callback stops
- * the module's threads without waiting for them, and they are joined once no call to the host is under way (after the
- * handler on the host's thread, by the next session message or by `finalize`). Session messages are handled one at a
- * time: one that comes while another thread is handling one is left to that thread, and its call returns at once. A
- * `finalize` made from inside a callback stops the session and returns 1, but cannot wait for the module's threads,
- * which may be waiting for that very thread: the host calls `finalize` once more, from a thread of its own, and that
- * call waits for the session's work and joins them. The log function must not call into the module.
+ * do so at once. A callback may also wait for another of the host's threads that is inside `processMessage`, as a host
+ * does that hands a call to the thread that runs its view: every call but `finalize` may come while a callback waits
+ * for the calling thread, since none of them waits for a thread of the module. A message that comes while
+ * `initialize` is under way, from one of its callbacks or from another thread, is answered as one that comes before
+ * `initialize` (with the empty reply). A sign-in, a sign-out, a shut-down, the retry after a network error and every
+ * other message that resets the session stop the module's threads without waiting for them; a thread of the module's
+ * own joins them once they end, and `finalize` joins whatever is left. Session messages are handled one at a time: one
+ * that comes while another thread is handling one is left to that thread, and its call returns at once. A `finalize`
+ * made from inside a callback stops the session and returns 1, but cannot wait for the module's threads, which may be
+ * waiting for that very thread: the host calls `finalize` once more, from a thread of its own, and that call waits for
+ * the session's work and joins them. So a host must not make a callback wait for the thread that calls `finalize`. The
+ * log function must not call into the module.
+ *
+ * Sessions. Nothing of a session that has ended reaches the view, the tray or the dock once its sign-out or reset has
+ * sent its own messages, whichever thread of the module would send it: no item, toast, header or badge. What the
+ * session left with a service (a preference, an analytics event) is still delivered.
  *
  * Order. The asynchronous messages to one receiver arrive in the order in which the module sent them, one callback at a
  * time, though not always on the thread that caused them: while one of them is being delivered, later ones wait in the

@@ -1,9 +1,12 @@
 // The module's threads that a reset has asked to end, and what they may still be using, until they are joined.
 //
-// A reset may run on one of the threads that it stops, when the host answers that thread's call by calling back in,
-// and its thread may hold locks further up its stack. So a reset never joins: it asks each thread to end and hands
-// it over here. `joinAll` joins them where the caller holds no lock and is inside no call to the host: after a reset
-// on the host's thread, in `finalize`, and at process exit. Thread-safe.
+// A reset may run on one of the threads that it stops, when the host answers that thread's call by calling back in, and
+// its thread may hold locks further up its stack. A reset may also run on a thread of the host that one of those
+// threads waits for: a host that runs its view on its main thread has a module thread's call wait there. So no reset
+// joins, and no thread of the host waits here but the one in `finalize`. Whatever is handed over is joined by a
+// reaper, a thread of the module's own that starts when something is handed over and ends once nothing is left: it
+// joins the threads, destroys the pools, which join their workers, and then runs the releases, in the order in which
+// they came. The next reaper joins the one before it, which has ended by then. Thread-safe.
 #pragma once
 
 #include <functional>
@@ -23,25 +26,43 @@ public:
     RetiredThreads() = default;
     RetiredThreads(const RetiredThreads&) = delete;
     RetiredThreads& operator=(const RetiredThreads&) = delete;
-    // Joins what is left; the process is ending.
+    // Joins what is left; the process is ending. Inside a call to the host it leaves the threads running instead.
     ~RetiredThreads();
 
-    // Each has been asked to end, and woken if it waits.
+    // Each has been asked to end, and woken if it waits. Any thread may hand one over, also under a lock.
     void add(std::thread thread);
     void add(std::unique_ptr<JobManager> pool);
     // `release` runs once every thread handed over until now has ended. It frees what those threads may still use.
     void addAfterJoins(std::function<void()> release);
 
-    // Joins all that was handed over, then runs the releases. Does nothing, and returns false, inside a call to the
-    // host. A thread that calls it is never joined by it.
+    // Waits for the reaper, then joins what is left and runs the releases: for `finalize` from a thread of the host,
+    // and for the end of the process. Does nothing, and returns false, inside a call to the host. A thread that calls
+    // it is never joined by it.
     bool joinAll();
     bool hasPools() const;
 
 private:
+    struct Handed {
+        std::vector<std::thread> threads;
+        std::vector<std::unique_ptr<JobManager>> pools;
+        std::vector<std::function<void()>> releases;
+
+        bool empty() const { return threads.empty() && pools.empty() && releases.empty(); }
+    };
+
+    // Needs m_lock.
+    Handed takeHanded();
+    void startReaperIfIdle();
+    // Called with no lock held.
+    static void finish(Handed handed);
+    void reap(std::thread previous);
+
     mutable TavikUtils::Mutex m_lock;                  // a leaf
     std::vector<std::thread> m_threads;                // guarded by m_lock
     std::vector<std::unique_ptr<JobManager>> m_pools;  // guarded by m_lock
     std::vector<std::function<void()>> m_releases;     // guarded by m_lock
+    std::thread m_reaper;                              // guarded by m_lock; the latest, running or ended
+    bool m_bReaping = false;                           // guarded by m_lock; m_reaper has not yet found nothing left
 };
 
 }  // namespace RoriZazurOZ

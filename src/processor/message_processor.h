@@ -103,8 +103,9 @@ private:
     bool performLoadOperations();
     bool resetState(bool full);
     bool resetCurrentViewAndHeader(bool full);
-    // Joins the threads that resets have asked to end. Called without any lock, after every reset, so that nothing of
-    // an earlier session outlasts the handler for long; inside a call to the host it leaves them for later.
+    // Waits until the threads that resets have asked to end are joined. Only `finalize` from a thread of the host and
+    // the end of the process call it, with no lock held: any other thread of the host may be one that a module
+    // thread's call waits for. Inside a call to the host it does nothing. Otherwise the reaper joins them.
     void joinRetiredThreads();
 
     // time_string_thread.cpp. Starting and retiring need m_lifeCycleLock.

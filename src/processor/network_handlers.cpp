@@ -34,7 +34,6 @@ ProcessMessageOutput DovrelBLMessageProcessor::PYX_NETWORK_ERROR_RETRY(Body /*bo
         m_bLoadDone = false;
         resetCurrentViewAndHeader(false);
     });
-    joinRetiredThreads();
     reloadHtml(false);
     return replies::kSuccess;
 }

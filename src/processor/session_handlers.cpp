@@ -106,7 +106,6 @@ ProcessMessageOutput DovrelBLMessageProcessor::onDocumentReady(Body body) {
             performLoadOperations();
         }
     });
-    joinRetiredThreads();
 
     const PanelToOpen panel = context.m_panelToOpen.exchange(PanelToOpen::None);
     if (panel == PanelToOpen::UpdatesAndRequests) {
@@ -148,7 +147,6 @@ ProcessMessageOutput DovrelBLMessageProcessor::SignInComplete(Body /*body*/) {
             performLoadOperations();
         }
     });
-    joinRetiredThreads();
     return replies::kSuccess;
 }
 
@@ -175,7 +173,6 @@ ProcessMessageOutput DovrelBLMessageProcessor::SignedOut(Body /*body*/) {
             m_bLoadDone = false;
         }
     });
-    joinRetiredThreads();
     return replies::kSuccess;
 }
 
@@ -195,7 +192,6 @@ ProcessMessageOutput DovrelBLMessageProcessor::tidemillTerminated(Body /*body*/)
 ProcessMessageOutput DovrelBLMessageProcessor::ShuttingDown(Body /*body*/) {
     HOME_LOG(Debug, "ShuttingDown message received");
     underLifeCycle([this] { resetState(true); });
-    joinRetiredThreads();
     return replies::kSuccess;
 }
 

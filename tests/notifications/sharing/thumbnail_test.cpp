@@ -60,7 +60,7 @@ TEST_F(Thumbnail, CommentsOnOneFileShareOneDownload) {
     show(commentOn("a b", "c3"));
     EXPECT_EQ(host.view.timeline.last("c3").xml.text("payload/projectIcon"), pathOf(announcement));
 
-    host.container.signOut();  // waits for any job
+    host.container.signOut();
     EXPECT_EQ(host.view.messages.count(kAnnouncement), 1);
     EXPECT_THAT(host.web.requests.each(&host::WebRequest::target),
                 ElementsAre("/resolve?id=EU/a%20b", "/assets/EU/a%20b/:rendition;size=104"));
