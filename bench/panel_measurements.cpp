@@ -205,6 +205,14 @@ DocumentCost costOfDocument(const std::string& module, int notifications) {
 Resources growthOverRounds(const std::string& module, int rounds) {
     Rig rig;
     rig.start(module);
+    // A sign-out returns before the module has joined the threads that it retires and freed what they used.
+    const long hostThreads = resourcesInUse().threads;
+    const auto retiredThreadsEnd = [&] {
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
+        while (resourcesInUse().threads > hostThreads && Clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
     rig.host.engine.store(rig.samples.stored);
     const auto playRound = [&] {
         rig.openPanel();
@@ -221,10 +229,12 @@ Resources growthOverRounds(const std::string& module, int rounds) {
     for (int round = 0; round < 10; ++round) {
         playRound();
     }
+    retiredThreadsEnd();
     const Resources before = resourcesInUse();
     for (int round = 0; round < rounds; ++round) {
         playRound();
     }
+    retiredThreadsEnd();
     const Resources after = resourcesInUse();
     return {after.threads - before.threads, after.descriptors - before.descriptors, after.heapKiB - before.heapKiB};
 }
