@@ -57,27 +57,6 @@ size_t descriptorCount() {
 class MainThreadHandOver : public ProcessorTest,
                            public ::testing::WithParamInterface<std::tuple<CallingThread, SessionMessage>> {
 public:
-    void publishEntry() { host.engine.publish(entry("fresh")); }
-    void publishAssetComment() { host.engine.publish(assetComment("c1")); }
-    void openByHand() {
-        host.container.signIn();
-        host.view.documentReady();
-    }
-    // The first page gets an entry at once, and then the server's clock moves on, so that the time-string thread has
-    // a text to change when it first looks.
-    void openByHandWithAnAgedPage() {
-        host.setHook("vosk.notifications", [this](const host::Message& message) -> std::optional<std::string> {
-            if (message.body.find(channel::kTimelinePage) != std::string::npos && !m_bAged.exchange(true)) {
-                host.engine.deliver({entry("aged")}, channel::kTimelinePage);
-                const auto later = std::chrono::system_clock::now() + std::chrono::days(3);
-                host.engine.sendServerTime(
-                    std::chrono::duration_cast<std::chrono::milliseconds>(later.time_since_epoch()).count());
-            }
-            return std::nullopt;
-        });
-        openByHand();
-    }
-
     std::string signOut() { return host.send("SignedOut"); }
     std::string shutDown() { return host.send("ShuttingDown"); }
     std::string signIn() { return host.container.signIn(); }
@@ -107,7 +86,6 @@ protected:
     support::Watchdog m_watchdog;
     const std::thread::id m_testThread = std::this_thread::get_id();
     std::atomic<bool> m_bHandedOver = false;
-    std::atomic<bool> m_bAged = false;
     std::atomic<bool> m_bCallWaited = false;
     std::atomic<bool> m_bSent = false;
     std::string m_reply;  // written before m_bSent

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,7 +68,38 @@ protected:
         EXPECT_TRUE(moduleThreadsEnd());
     }
 
+public:
+    // What makes each of the module's threads call the host: the worker, the job pool, the invitation poll and, with
+    // an aged page, the time strings. The last two sign in and load on the calling thread.
+    void publishEntry() { host.engine.publish(samples::entry("fresh")); }
+    void publishAssetComment() { host.engine.publish(samples::assetComment("c1")); }
+    void openByHand() {
+        host.container.signIn();
+        host.view.documentReady();
+    }
+    void openByHandWithAnAgedPage() {
+        ageTheFirstPage();
+        openByHand();
+    }
+
+    // The load's request for the first page gets an entry at once, and then the server's clock moves on, so that the
+    // time-string thread has a text to change when it first looks. Hooks "vosk.notifications".
+    void ageTheFirstPage() {
+        host.setHook("vosk.notifications", [this](const host::Message& message) -> std::optional<std::string> {
+            if (message.body.find(host::channel::kTimelinePage) != std::string::npos &&
+                !m_bFirstPageAged.exchange(true)) {
+                host.engine.deliver({samples::entry("aged")}, host::channel::kTimelinePage);
+                const auto later = std::chrono::system_clock::now() + std::chrono::days(3);
+                host.engine.sendServerTime(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(later.time_since_epoch()).count());
+            }
+            return std::nullopt;
+        });
+    }
+
+protected:
     size_t m_hostThreads = 0;
+    std::atomic<bool> m_bFirstPageAged = false;
 };
 
 }  // namespace processor_test

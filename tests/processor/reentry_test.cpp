@@ -43,17 +43,6 @@ void PrintTo(const Answer& answer, std::ostream* out) {
 
 class ReEntry : public ProcessorTest, public ::testing::WithParamInterface<std::tuple<CallingThread, Answer>> {
 public:
-    void publishEntry() { host.engine.publish(entry("fresh")); }
-    void publishAssetComment() { host.engine.publish(assetComment("c1")); }
-    void openByHand() {
-        host.container.signIn();
-        host.view.documentReady();
-    }
-    void openByHandWithAnAgedPage() {
-        ageTheFirstPage();
-        openByHand();
-    }
-
     std::string signOut() { return host.container.signOut(); }
     std::string shutDown() { return host.send("ShuttingDown"); }
     std::string signIn() { return host.container.signIn(); }
@@ -77,24 +66,9 @@ protected:
                      });
     }
 
-    // The load runs on the test's thread. Its request for the first page gets an entry at once, and then the server's
-    // clock moves on, so that the time-string thread has a text to change when it first looks.
-    void ageTheFirstPage() {
-        host.setHook("vosk.notifications", [this](const host::Message& message) -> std::optional<std::string> {
-            if (message.body.find(channel::kTimelinePage) != std::string::npos && !m_bAged.exchange(true)) {
-                host.engine.deliver({entry("aged")}, channel::kTimelinePage);
-                const auto later = std::chrono::system_clock::now() + std::chrono::days(3);
-                host.engine.sendServerTime(
-                    std::chrono::duration_cast<std::chrono::milliseconds>(later.time_since_epoch()).count());
-            }
-            return std::nullopt;
-        });
-    }
-
     const host::EntryPoints m_module = entryPoints();
     const std::thread::id m_testThread = std::this_thread::get_id();
     std::atomic<bool> m_bFired = false;
-    std::atomic<bool> m_bAged = false;
     std::atomic<bool> m_bAnswered = false;
     std::string m_reply;  // written before m_bAnswered
 };
