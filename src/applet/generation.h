@@ -9,12 +9,17 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "applet/message_object.h"
 
 namespace RoriZazurOZ::generation {
 
 using Generation = std::uint64_t;
+
+// One that never ends, for what a reset sends to clear what the ended session showed: it must reach the view even when
+// the next reset comes before it has gone out, and it is queued before anything of the next session.
+inline constexpr Generation kLasting = std::numeric_limits<Generation>::max();
 
 Generation current();
 // The calling thread's, or the current one for a thread that has none.

@@ -139,6 +139,7 @@ bool DovrelBLMessageProcessor::resetState(bool full) {
 
 bool DovrelBLMessageProcessor::resetCurrentViewAndHeader(bool full) {
     resetState(full);
+    const generation::Scope clearing(generation::kLasting);
     clearHeaderAndBadge();
     return true;
 }
