@@ -207,7 +207,7 @@ const char* Host::onMessage(const MessageStruct* raw, FreeBufferFn* freeReply) {
     if (self->link.isRecording()) {
         self->record(message);
     }
-    const Which handed = self->m_handedToMainThread.get();
+    const Which handed = self->m_bHandingOver ? self->m_handedToMainThread.get() : Which{};
     const std::string reply = handed && !self->mainThread.isCurrent() && handed(message)
                                   ? self->mainThread.call([&] { return self->answer(message); })
                                   : self->answer(message);

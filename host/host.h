@@ -82,7 +82,10 @@ public:
     // instead, and the calling thread waits for that, as with a host that runs its view on its main thread. Hooks
     // then run there too. An empty one ends this.
     using Which = std::function<bool(const Message&)>;
-    void handToMainThread(Which which) { m_handedToMainThread.set(std::move(which)); }
+    void handToMainThread(Which which) {
+        m_bHandingOver = static_cast<bool>(which);
+        m_handedToMainThread.set(std::move(which));
+    }
 
     // While recording is off, no message or log line is kept or taken apart; hooks and answers work as before.
     void setRecording(bool bOn) { link.setRecording(bOn); }
@@ -126,6 +129,7 @@ private:
     Guarded<std::map<std::string, Hook>> m_hooks;
     Guarded<Hook> m_hookForAll;
     Guarded<Which> m_handedToMainThread;
+    std::atomic<bool> m_bHandingOver = false;  // spares the other calls the lock of m_handedToMainThread
     std::atomic<int> m_unfreedReplies = 0;
     std::atomic<int> m_nextMarker = 0;
 };
