@@ -95,6 +95,7 @@ std::string HomePrefsManager::getIgnoredUpdatesString() const {
 
 bool HomePrefsManager::resetPrefs() {
     const std::scoped_lock lock(m_lock);
+    ++m_resets;
     return m_prefs.resetPrefsStructure();
 }
 
@@ -150,14 +151,26 @@ void HomePrefsManager::change(const std::string& key, ValueFrom valueFrom) {
         TavikUtils::HeldLocks::afterRelease([this, key, valueFrom = std::move(valueFrom)] { change(key, valueFrom); });
         return;
     }
-    GetAllPrefs();
-    const std::scoped_lock lock(m_lock);
-    if (findGuideStep(&GuideStep::prefKey, key) != nullptr && m_prefs.value(key) == kStepSkipped) {
+    // A change is made on the values as reloaded, never on the defaults that a reset put back meanwhile.
+    for (std::uint64_t resets = resetCount();; resets = resetCount()) {
+        GetAllPrefs();
+        const std::scoped_lock lock(m_lock);
+        if (m_resets != resets) {
+            continue;
+        }
+        if (findGuideStep(&GuideStep::prefKey, key) != nullptr && m_prefs.value(key) == kStepSkipped) {
+            return;
+        }
+        m_prefs.setValue(key, valueFrom(m_prefs));
+        ++m_changes[index];
+        postLocked(index);
         return;
     }
-    m_prefs.setValue(key, valueFrom(m_prefs));
-    ++m_changes[index];
-    postLocked(index);
+}
+
+std::uint64_t HomePrefsManager::resetCount() const {
+    const std::scoped_lock lock(m_lock);
+    return m_resets;
 }
 
 bool HomePrefsManager::saveNonDefaultValuesAfterLoad() {

@@ -98,9 +98,11 @@ private:
     void change(const std::string& key, ValueFrom valueFrom);
     // Needs m_lock.
     void postLocked(std::size_t index);
+    std::uint64_t resetCount() const;
 
-    mutable TavikUtils::Mutex m_lock;  // a leaf; guards the next three, and is never held while the service is asked
+    mutable TavikUtils::Mutex m_lock;  // a leaf; guards the next four, and is never held while the service is asked
     HomePrefsStructure m_prefs;
+    std::uint64_t m_resets = 0;
     std::array<std::uint64_t, kKeyCount> m_changes{};  // by key: how often memory changed other than by a reload
     std::array<Posted, kKeyCount> m_posted;            // by key
     std::unique_ptr<PrefsManagerWrapper> m_client;     // made before there are other threads, and never changed after
