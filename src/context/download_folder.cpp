@@ -1,5 +1,7 @@
 #include "context/download_folder.h"
 
+#include <utility>
+
 #include "applet/log.h"
 #include "utils/file_utils.h"
 #include "utils/string_utils.h"
@@ -21,12 +23,13 @@ void DownloadFolder::create() {
     }
 }
 
-void DownloadFolder::remove() {
+std::function<void()> DownloadFolder::release() {
     const std::scoped_lock lock(m_lock);
-    if (!m_downloadFolderPath.empty() && FileUtils::PathExists(m_downloadFolderPath)) {
-        FileUtils::DeleteDirectoryAtPath(m_downloadFolderPath, true);
-    }
-    m_downloadFolderPath.clear();
+    return [folder = std::exchange(m_downloadFolderPath, {})] {
+        if (!folder.empty() && FileUtils::PathExists(folder)) {
+            FileUtils::DeleteDirectoryAtPath(folder, true);
+        }
+    };
 }
 
 std::string DownloadFolder::path() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -12,8 +13,9 @@ class DownloadFolder {
 public:
     // Makes a folder with a fresh name unless there is one. After a failure there is none.
     void create();
-    // Deletes the folder with all that is in it.
-    void remove();
+    // Forgets the folder, so that the next `create` makes another, and returns a task that deletes it with all that is
+    // in it: for once the threads that may still write there have ended.
+    std::function<void()> release();
     // Empty while there is none.
     std::string path() const;
 

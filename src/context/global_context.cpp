@@ -106,8 +106,9 @@ bool GlobalContext::resetGlobalContext(bool full) {
     m_notificationsManager->resetNotifications(full);
     m_prefsManager->resetPrefs();
     m_retiredThreads.addAfterJoins([this] { closeDownloadsIfIdle(); });
+    // A retired job may still be writing a thumbnail there.
+    m_retiredThreads.addAfterJoins(m_downloadFolder.release());
     setCanContinueThread(true);
-    m_downloadFolder.remove();
     return true;
 }
 

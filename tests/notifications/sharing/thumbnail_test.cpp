@@ -228,7 +228,8 @@ TEST_F(Thumbnail, SignOutAndFinalizeCutLookUpsAndDownloadsShort) {
         EXPECT_EQ(ended.wait_for(std::chrono::seconds(30)), std::future_status::ready);
         ended.get();
         EXPECT_EQ(host.web.requests.count("/assets/EU/waiting"), 1);
-        EXPECT_FALSE(fs::exists(downloadFolder()));
+        // The folder goes once the jobs that might still write there have ended, which the sign-out does not wait for.
+        EXPECT_TRUE(support::eventually([&] { return !fs::exists(downloadFolder()); }));
         EXPECT_FALSE(host.view.messages.has(kAnnouncement));
         EXPECT_FALSE(host.log.has("Failed to get asset ID mapping"));
     }
