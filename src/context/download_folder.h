@@ -14,7 +14,7 @@ public:
     // Makes a folder with a fresh name unless there is one. After a failure there is none.
     void create();
     // Forgets the folder, so that the next `create` makes another, and returns a task that deletes it with all that is
-    // in it: for once the threads that may still write there have ended.
+    // in it, for now and again once the threads that may still write there have ended.
     std::function<void()> release();
     // Empty while there is none.
     std::string path() const;

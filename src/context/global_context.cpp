@@ -106,8 +106,10 @@ bool GlobalContext::resetGlobalContext(bool full) {
     m_notificationsManager->resetNotifications(full);
     m_prefsManager->resetPrefs();
     m_retiredThreads.addAfterJoins([this] { closeDownloadsIfIdle(); });
-    // A retired job may still be writing a thumbnail there.
-    m_retiredThreads.addAfterJoins(m_downloadFolder.release());
+    // Once more when the retired jobs have ended, since one may still be writing a thumbnail there.
+    std::function<void()> removeDownloadFolder = m_downloadFolder.release();
+    removeDownloadFolder();
+    m_retiredThreads.addAfterJoins(std::move(removeDownloadFolder));
     setCanContinueThread(true);
     return true;
 }
