@@ -12,8 +12,11 @@
  * `initialize` is under way, from one of its callbacks or from another thread, is answered as one that comes before
  * `initialize` (with the empty reply). A sign-in, a sign-out, a shut-down, the retry after a network error and every
  * other message that resets the session stop the module's threads without waiting for them; a thread of the module's
- * own joins them once they end, and `finalize` joins whatever is left. Session messages are handled one at a time: one
- * that comes while another thread is handling one is left to that thread, and its call returns at once. A `finalize`
+ * own joins them once they end, and `finalize` joins whatever is left. Session messages are handled one at a time, in
+ * the order in which they came: one that comes while another thread is handling one is left to the module, and its
+ * call returns at once. The thread that is handling one also handles what had been left when it began, and no more:
+ * what is left after that is handled by a thread of the module's own, so that no call is kept for long by the
+ * messages of other threads. A `finalize`
  * made from inside a callback stops the session and returns 1, but cannot wait for the module's threads, which may be
  * waiting for that very thread: the host calls `finalize` once more, from a thread of its own, and that call waits for
  * the session's work and joins them. So a host must not make a callback wait for the thread that calls `finalize`. The

@@ -72,6 +72,7 @@ int DovrelBLMessageProcessor::finalize(const char* /*text*/) {
     if (ExternalGatewayBase::isInsideHostCall() || m_bFinished) {
         return 1;
     }
+    joinCourier();
     joinRetiredThreads();
     if (!m_bFinished.exchange(true)) {
         platform::joinAbandonedLookups();
@@ -86,9 +87,11 @@ void DovrelBLMessageProcessor::stopAtProcessExit() {
     disconnectHost();
     m_bRunning = false;
     if (m_bFinished) {
+        joinCourier();  // it may have run what came after `finalize`
         return;
     }
     underLifeCycle([this] { resetState(true); }, LifeCycleWait::UntilDone);
+    joinCourier();
     joinRetiredThreads();
 }
 

@@ -184,18 +184,30 @@ private:
     // session.cpp. Runs `work` as session work: one piece at a time, in the order in which they came, with no lock of
     // the module held. No thread waits for another to finish its session work: one that finds another thread at it
     // leaves `work` to that thread, which runs it once it has done its own. Work that a callback leaves on the thread
-    // that runs session work waits likewise until the piece under way is done. Only a `finalize` from a thread of the
-    // host waits (UntilDone), since it must join what the reset leaves.
+    // that runs session work waits likewise until the piece under way is done. A thread of the host runs no more than
+    // what had been left when it took the work up, its own piece among it, so that other threads cannot keep it for
+    // as long as they go on leaving more: it hands the rest to the courier, a thread of the module's own. Only a
+    // `finalize` from a thread of the host waits (UntilDone), since it must join what the reset leaves.
     enum class LifeCycleWait { No, UntilDone };
     void underLifeCycle(std::function<void()> work, LifeCycleWait wait = LifeCycleWait::No);
     void runLeftWork(bool wait);
+    bool hasLeftWork() const;
+    // False if no courier could be started.
+    bool handLeftWorkToCourier();
+    void runAsCourier();
+    // For `finalize` from a thread of the host, once no work is left.
+    void joinCourier();
 
     // Held by the thread that runs session work. Only `finalize` waits for it, so it is not among the counted locks:
     // the host may be called while it is held.
     std::mutex m_lifeCycleLock;
-    TavikUtils::Mutex m_leftWorkLock;               // a leaf
+    mutable TavikUtils::Mutex m_leftWorkLock;       // a leaf
     std::vector<std::function<void()>> m_leftWork;  // guarded by m_leftWorkLock
-    std::thread m_timeStringThread;                 // guarded by m_lifeCycleLock
+    // Never held while the host is called or a thread is joined.
+    std::mutex m_courierLock;
+    std::thread m_courier;           // guarded by m_courierLock; the latest, running or ended
+    bool m_bCourierRunning = false;  // guarded by m_courierLock; m_courier has not yet found nothing left
+    std::thread m_timeStringThread;  // guarded by m_lifeCycleLock
     TavikUtils::TavikEventsIntl m_timeStringEvent;
 
     std::atomic<bool> m_bRunning = false;       // from `initialize` to `finalize`

@@ -1,7 +1,12 @@
 // The steps that begin and end a session. session_handlers.cpp decides when they run.
+#include <cstddef>
+#include <cstdint>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "applet/exception_barrier.h"
 #include "applet/external_gateway.h"
 #include "applet/generation.h"
 #include "applet/log.h"
@@ -67,6 +72,8 @@ namespace {
 
 // Set while this thread runs session work, so that work that a callback leaves on it waits for the work under way.
 thread_local bool t_runsLifeCycle = false;
+// Set on the courier, which runs all that is left, however much more comes meanwhile.
+thread_local bool t_isCourier = false;
 
 }  // namespace
 
@@ -78,17 +85,24 @@ void DovrelBLMessageProcessor::underLifeCycle(std::function<void()> work, LifeCy
     runLeftWork(wait == LifeCycleWait::UntilDone && !ExternalGatewayBase::isInsideHostCall());
 }
 
+bool DovrelBLMessageProcessor::hasLeftWork() const {
+    const std::scoped_lock lock(m_leftWorkLock);
+    return !m_leftWork.empty();
+}
+
 // Work is left only while another thread runs session work, and that thread looks for more once it has let go of the
-// life-cycle, so none is stranded. Each piece runs on its own, with no lock of the module held.
+// life-cycle, so none is stranded: it runs it, or hands it to the courier. Each piece runs on its own, with no lock of
+// the module held.
 void DovrelBLMessageProcessor::runLeftWork(bool wait) {
     if (t_runsLifeCycle) {
         return;
     }
-    const auto hasLeftWork = [this] {
-        const std::scoped_lock lock(m_leftWorkLock);
-        return !m_leftWork.empty();
-    };
+    const bool bAll = wait || t_isCourier;
+    bool bDidShare = false;
     while (hasLeftWork()) {
+        if (bDidShare && !bAll && handLeftWorkToCourier()) {
+            return;
+        }
         std::unique_lock lifeCycle(m_lifeCycleLock, std::defer_lock);
         if (wait) {
             lifeCycle.lock();
@@ -96,7 +110,12 @@ void DovrelBLMessageProcessor::runLeftWork(bool wait) {
             return;
         }
         t_runsLifeCycle = true;
-        for (;;) {
+        std::size_t share = 0;
+        {
+            const std::scoped_lock lock(m_leftWorkLock);
+            share = bAll || bDidShare ? SIZE_MAX : m_leftWork.size();
+        }
+        for (; share > 0; --share) {
             std::function<void()> next;
             {
                 const std::scoped_lock lock(m_leftWorkLock);
@@ -115,6 +134,55 @@ void DovrelBLMessageProcessor::runLeftWork(bool wait) {
             }
         }
         t_runsLifeCycle = false;
+        bDidShare = true;
+    }
+}
+
+// The courier ends once it finds nothing left; deciding so under m_courierLock, it cannot miss work that a thread
+// hands it meanwhile, and it calls nothing after that, so the next start may join it at once.
+bool DovrelBLMessageProcessor::handLeftWorkToCourier() {
+    std::thread ended;
+    {
+        const std::scoped_lock lock(m_courierLock);
+        if (m_bCourierRunning) {
+            return true;
+        }
+        try {
+            std::thread started(&DovrelBLMessageProcessor::runAsCourier, this);
+            ended = std::exchange(m_courier, std::move(started));
+            m_bCourierRunning = true;
+        } catch (const std::system_error&) {
+            return false;
+        }
+    }
+    if (ended.joinable()) {
+        ended.join();
+    }
+    return true;
+}
+
+void DovrelBLMessageProcessor::runAsCourier() {
+    t_isCourier = true;
+    for (;;) {
+        catchAndLog("DovrelBLMessageProcessor::runAsCourier", [this] { runLeftWork(true); });
+        const std::scoped_lock lock(m_courierLock);
+        if (!hasLeftWork()) {
+            m_bCourierRunning = false;
+            return;
+        }
+    }
+}
+
+void DovrelBLMessageProcessor::joinCourier() {
+    std::thread courier;
+    {
+        const std::scoped_lock lock(m_courierLock);
+        courier = std::move(m_courier);
+    }
+    if (courier.joinable() && courier.get_id() != std::this_thread::get_id()) {
+        courier.join();
+    } else if (courier.joinable()) {
+        courier.detach();  // the process is ending on the courier
     }
 }
 

@@ -136,9 +136,10 @@ TEST_F(ReEntry, ASessionMessageFromInsideACallbackLeavesItsWorkToTheLoadOnAnothe
         << "the two threads wait for each other";
     EXPECT_EQ(load.get(), kSuccess);
     EXPECT_EQ(m_reply, kSuccess);
+    // The load's thread leaves the sign-out to the module, which runs it after the load.
+    EXPECT_TRUE(moduleThreadsEnd());
     EXPECT_FALSE(std::filesystem::exists(firstFolder));
     EXPECT_EQ(host.view.header(), host::Header{});
-    EXPECT_TRUE(moduleThreadsEnd());
 
     host.removeHook("GetLocaleForApplet");
     host.removeHook(kThreads[0].message);

@@ -1,4 +1,6 @@
 // Sign-out against everything that may be under way at the same time.
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -129,9 +131,41 @@ TEST_F(SignOut, TwiceAtOnceWaitsForALoadOnAnotherThreadAndThenEndsIt) {
     for (auto& signOut : signOuts) {
         EXPECT_EQ(signOut.get(), kSuccess);
     }
+    // The load's thread leaves the sign-outs that came meanwhile to the module, which runs them after it.
+    EXPECT_TRUE(support::eventually([&] {
+        return among(host.messages, {kLastOfTheLoad, "SetValue", "UpdateDock"}).size() >= 5;
+    }));
     EXPECT_THAT(among(host.messages, {kLastOfTheLoad, "SetValue", "UpdateDock"}),
                 ElementsAre(kLastOfTheLoad, "SetValue", "UpdateDock", "SetValue", "UpdateDock"));
     expectNoSession();
+}
+
+// Other threads of the host leave session messages for as long as the load's thread is still in the module. The load's
+// thread must come back once it has done its own: what was left after it began goes on without it.
+TEST_F(SignOut, AndSignInsLeftWithoutEndDoNotKeepTheThreadThatRunsSessionWork) {
+    start();
+    host.container.signIn();
+    std::atomic<bool> bLoadReturned = false;
+    std::jthread leaver;
+    host.setHook("GetLocaleForApplet", [&](const host::Message&) {
+        host.removeHook("GetLocaleForApplet");
+        leaver = std::jthread([&](const std::stop_token& stop) {
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!bLoadReturned && !stop.stop_requested() && std::chrono::steady_clock::now() < limit) {
+                host.send("SignedOut");
+                host.container.signIn();
+            }
+        });
+        host.log.waitForCount(2, "Received signout event");
+        return std::nullopt;
+    });
+    std::future<std::string> load = std::async(std::launch::async, [&] { return host.view.documentReady(); });
+    EXPECT_EQ(load.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "kept by the work of others";
+    bLoadReturned = true;
+    EXPECT_EQ(load.get(), kSuccess);
+    leaver = {};
+    EXPECT_TRUE(host.stop());
+    EXPECT_TRUE(moduleThreadsEnd());
 }
 
 TEST_F(SignOut, MixesWithSignInDataAndClicksOnManyThreads) {
