@@ -45,6 +45,16 @@ void Engine::store(std::vector<Notification> notifications) {
 void Engine::publish(const std::vector<Notification>& notifications) {
     store(notifications);
     const std::scoped_lock lock(m_mutex);
+    signal(notifications);
+}
+
+void Engine::signalMarker(Notification marker) {
+    const std::scoped_lock lock(m_mutex);
+    signal({marker}, true);
+    m_markers[marker.id] = std::move(marker);
+}
+
+void Engine::signal(const std::vector<Notification>& notifications, bool bMarker) {
     for (const auto& [name, observers] : m_observers) {
         std::vector<Notification> observed;
         for (const Notification& notification : notifications) {
@@ -56,7 +66,7 @@ void Engine::publish(const std::vector<Notification>& notifications) {
             }
         }
         if (!observed.empty()) {
-            m_outbox.push_back({name, signalDocument(observed)});
+            m_outbox.push_back({name, signalDocument(observed), bMarker});
         }
     }
     m_changed.notify_all();
@@ -108,6 +118,11 @@ void Engine::waitUntilIdle() {
     waitUntil("the end of the engine's deliveries", [this] { return m_outbox.empty() && !m_bDelivering; });
 }
 
+size_t Engine::traffic() const {
+    const std::scoped_lock lock(m_mutex);
+    return m_traffic;
+}
+
 size_t Engine::kindQueries() const {
     const std::scoped_lock lock(m_mutex);
     return m_kindQueries;
@@ -124,6 +139,19 @@ std::string Engine::answer(const Message& request) {
     const Xml body = request.xml();
     const std::string action = body.text("/NEMessage/@action");
     const std::scoped_lock lock(m_mutex);
+    if (action == "GetDataByID" && fetchesMarkers(body)) {
+        const std::vector<std::string> ids = body.texts("notification-ids/notification-id");
+        std::vector<Notification> markers;
+        for (const std::string& id : ids) {
+            markers.push_back(m_markers.at(id));
+        }
+        for (const std::string& id : ids) {
+            m_markers.erase(id);
+        }
+        queueAnswer(body, markers, true);
+        return {};
+    }
+    ++m_traffic;
     if (m_link.isRecording()) {  // under the lock, so that whoever sees the request can wait for its answer
         requests.add({action, body.text("requestor-namespace | observer-namespace"), body});
     }
@@ -156,10 +184,16 @@ std::vector<Notification> Engine::selectByTime(const Xml& request) {
     return m_store.page(bound, static_cast<size_t>(numberAt(request, "notifications-count-limit")));
 }
 
-void Engine::queueAnswer(const Xml& request, const std::vector<Notification>& notifications) {
-    m_outbox.push_back({request.text("requestor-namespace"), notifications.empty()
-                                                                 ? errorDocument(request.text("request-context"))
-                                                                 : dataDocument(notifications)});
+bool Engine::fetchesMarkers(const Xml& request) const {
+    const std::vector<std::string> ids = request.texts("notification-ids/notification-id");
+    return !ids.empty() && std::ranges::all_of(ids, [this](const std::string& id) { return m_markers.contains(id); });
+}
+
+void Engine::queueAnswer(const Xml& request, const std::vector<Notification>& notifications, bool bMarker) {
+    m_outbox.push_back(
+        {request.text("requestor-namespace"),
+         notifications.empty() ? errorDocument(request.text("request-context")) : dataDocument(notifications),
+         bMarker});
     m_changed.notify_all();
 }
 
@@ -176,6 +210,7 @@ void Engine::run() {
         lock.unlock();
         deliverRaw(delivery.body, delivery.name);
         lock.lock();
+        m_traffic += delivery.bMarker ? 0 : 1;
         m_bDelivering = false;
         m_changed.notify_all();
     }

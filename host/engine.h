@@ -43,6 +43,9 @@ public:
     void publish(const std::vector<Notification>& notifications);
     // Forgets all notifications, as for another user.
     void clear();
+    // Signals `marker` as it would a stored notification, but keeps it only until the module has fetched it by its id:
+    // no page by time holds it, and neither its fetch nor its signal and answer are journaled or counted as traffic.
+    void signalMarker(Notification marker);
 
     // These go straight to the module on the calling thread, store nothing and return the module's reply.
     std::string deliver(std::vector<Notification> notifications, const std::string& name = channel::kTimelineData);
@@ -58,6 +61,9 @@ public:
     // How many pages of a single kind have been asked for so far, and a wait for that number.
     size_t kindQueries() const;
     void waitForKindQueries(size_t total);
+    // How many requests have arrived and answers or signals have been delivered so far, markers aside. While it stays
+    // the same, the module has asked nothing of the engine, and the engine has told it nothing.
+    size_t traffic() const;
 
     std::string answer(const Message& request);
 
@@ -71,13 +77,16 @@ private:
     struct Delivery {
         std::string name;
         std::string body;
+        bool bMarker = false;
     };
 
     // These need m_mutex.
     void stamp(std::vector<Notification>& notifications);
+    void signal(const std::vector<Notification>& notifications, bool bMarker = false);
     void registerObservers(const Xml& request);
     std::vector<Notification> selectByTime(const Xml& request);
-    void queueAnswer(const Xml& request, const std::vector<Notification>& notifications);
+    void queueAnswer(const Xml& request, const std::vector<Notification>& notifications, bool bMarker = false);
+    bool fetchesMarkers(const Xml& request) const;
 
     template <typename Condition>
     void waitUntil(const char* what, Condition condition);
@@ -88,9 +97,11 @@ private:
     std::condition_variable m_changed;
     NotificationStore m_store;
     std::map<std::string, std::vector<Observer>> m_observers;  // by channel
+    std::map<std::string, Notification> m_markers;             // by id, until fetched
     std::deque<Delivery> m_outbox;
     int64_t m_nextStamp;
     size_t m_kindQueries = 0;
+    size_t m_traffic = 0;
     bool m_bHeld = false;
     bool m_bDelivering = false;
     bool m_bStopping = false;

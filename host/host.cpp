@@ -1,6 +1,7 @@
 #include "host/host.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,8 @@ namespace host {
 namespace {
 
 constexpr size_t kInvitationKinds = 7;
+// The kind of the notifications that the module shows as its payload says; the engine signals each sub-type.
+constexpr const char* kMarkerType = "com.velto.vosk.generic.v1";
 
 std::atomic<Host*> currentHost = nullptr;
 
@@ -92,21 +95,31 @@ void Host::loadView() {
     waitForLoad(earlier);
 }
 
-// The invitations are asked for from a thread of the module, so an idle engine alone proves nothing.
+// The invitations are asked for from a thread of the module, so a quiet engine alone proves nothing: the wait is for
+// the last of their queries, and then for the module to have filed the answers.
 void Host::waitForLoad(size_t earlierKindQueries) {
     engine.waitForKindQueries(earlierKindQueries + kInvitationKinds);
-    engine.waitUntilIdle();
+    settle();
 }
 
-// The module's worker takes documents in order and logs a notification that it refuses. Once it has logged this
-// marker, it is done with all before.
+// A round signals a marker of a kind that the module fetches and then refuses, for a view that it does not know. The
+// marker takes the road of every notification: its signal comes after those before it, its request waits in the
+// module's queue for the engine behind those before it, and the worker takes its answer after the documents before
+// it. Once the worker has refused it, all that reached the engine before its request is filed. Whatever the engine
+// did meanwhile may have led the module to ask for more, so a round that saw other traffic is followed by another.
 void Host::settle() {
-    engine.waitUntilIdle();
-    const std::string marker = "settle-marker-" + std::to_string(m_nextMarker++) + '.';
-    engine.deliver({{.id = marker, .type = marker, .subType = marker, .timestamp = 1}});
-    log.waitFor([&, caller = std::this_thread::get_id()](const LogLine& line) {
-        return line.thread != caller && line.matches(marker);
-    });
+    for (size_t before = SIZE_MAX; before != engine.traffic();) {
+        before = engine.traffic();
+        const std::string marker = "settle-marker-" + std::to_string(m_nextMarker++) + '.';
+        engine.signalMarker({.id = marker,
+                             .type = kMarkerType,
+                             .subType = marker,
+                             .payload = R"({"timeline": {"viewtype": "none"}})",
+                             .timestamp = 1});
+        log.waitFor([&](const LogLine& line) {
+            return line.matches("Notification ignored") && line.matches("NotificationID : " + marker);
+        });
+    }
 }
 
 std::string Host::send(const std::string& name, const std::string& body) {

@@ -63,8 +63,11 @@ public:
     // Reports the view's document ready where that starts a fresh load (after a sign-in or a network retry), and waits
     // until the first timeline and the stored invitations have reached the view.
     void loadView();
-    // Waits until the module has dealt in full with all that was published or delivered, so that the journals also
-    // show what did not happen. Thumbnails are not waited for. Needs a loaded panel, and recording on.
+    // Waits until the module has filed all that the engine has told it, and has asked the engine for nothing since, so
+    // that the engine's journal also shows what did not happen. What the filing sends to other receivers goes out in
+    // order but may still be on its way: wait for such a message itself, and take the absence of one as shown only
+    // once a later message of its receiver has come. Thumbnails are not waited for. Needs a signed-in module, and
+    // recording on.
     void settle();
 
     // Sends any message in the container's name and returns the module's reply.
