@@ -78,6 +78,21 @@ public:
         return found;
     }
 
+    // The newest entry, once it is a match: for a state of which each entry reports the whole, such as a header. Throws
+    // Missing after kWaitLimit.
+    Entry waitForLast(const Filter<Entry>& filter) const {
+        std::unique_lock lock(m_mutex);
+        if (!m_grown.wait_for(lock, kWaitLimit,
+                              [&] { return !m_entries.empty() && filter.accepts(m_entries.back()); })) {
+            throw Missing("the newest " + m_entryName + filter.description);
+        }
+        return m_entries.back();
+    }
+    // The same for an entry equal to `wanted`.
+    Entry waitForLast(const Entry& wanted) const requires std::equality_comparable<Entry> {
+        return waitForLast(Filter<Entry>([&wanted](const Entry& entry) { return entry == wanted; }));
+    }
+
     // One field of every match: `view.timeline.each(&ViewItem::id)`.
     template <typename Field>
     std::vector<Field> each(Field Entry::*field, const Filter<Entry>& filter = {}) const {
