@@ -66,12 +66,12 @@ TEST_F(Worker, InvitationsGoOutOneByOneAheadOfTheTimelineWhateverItsSwitchSays) 
         {follower("f"), fromAda("i1", subtypes::kFeedbackCircleInvite), fromAda("i2", subtypes::kCoOwnProjectInvite)});
 
     const auto isShown = [](const host::Message& message) {
-        return message.targetId == host::applet::kView || message.targetId == host::applet::kTray ||
-               message.name == "UpdateDock";
+        return (message.targetId == host::applet::kView || message.targetId == host::applet::kTray ||
+                message.name == "UpdateDock") &&
+               message.name != "UpdateTimestamp";
     };
-    std::vector<std::string> shown = host.messages.each(&host::Message::name, isShown);
-    std::erase(shown, "UpdateTimestamp");
-    EXPECT_THAT(shown,
+    host.messages.waitForCount(9, isShown);
+    EXPECT_THAT(host.messages.each(&host::Message::name, isShown),
                 ElementsAre("UpdateNotification", "ShowHeaderBar", "UpdateDock", "UpdateNotification", "ShowHeaderBar",
                             "UpdateDock", "FreshTimelineNotification", "ShowTrayNotification", "ShowTrayNotification"));
     EXPECT_THAT(host.view.headers.all(),
@@ -83,7 +83,7 @@ TEST_F(Worker, InvitationsGoOutOneByOneAheadOfTheTimelineWhateverItsSwitchSays) 
     host.preferences.setShowSwitch("galvoro.general.showTimelineNotifications", false);
     host.preferences.setShowSwitch("galvoro.general.showTrayNotifications", false);
     deliver({fromAda("i3", subtypes::kFeedbackCircleInvite)});
-    EXPECT_TRUE(host.view.requests.has("i3"));
+    host.view.requests.waitFor("i3");
     EXPECT_EQ(host.tray.toasts.count(), 2);
 }
 

@@ -15,17 +15,18 @@ host::Notification inState(host::Notification notification, const std::string& s
 class AppOffers : public AppsTest {
 protected:
     // Each request to the Apps panel as "property context mode".
-    std::vector<std::string> requests() const {
+    // Once there are at least `wanted`.
+    std::vector<std::string> requests(size_t wanted = 0) const {
         std::vector<std::string> texts;
-        for (const host::UserAction& action : host.appsPanel.actions.all()) {
+        for (const host::UserAction& action : host.appsPanel.actions.waitForCount(wanted)) {
             texts.push_back(action.propertyId + ' ' + action.context + ' ' + action.mode);
         }
         return texts;
     }
 
-    std::vector<std::string> reportedActions() const {
+    std::vector<std::string> reportedActions(size_t wanted = 0) const {
         std::vector<std::string> texts;
-        for (const host::Event& event : host.analytics.events.all("VOSK_UC_ACTION_TYPE")) {
+        for (const host::Event& event : host.analytics.events.waitForCount(wanted, "VOSK_UC_ACTION_TYPE")) {
             texts.push_back(event.param("VOSK_newsFeed_type") + ' ' + event.param("VOSK_ActionOnApps"));
         }
         return texts;
@@ -38,6 +39,7 @@ TEST_F(AppOffers, AnnouncedUpdatesShareOneToastAndAreInstalledTogether) {
     publish({offer("pen&\"ink\"", kUpdate)});
     EXPECT_FALSE(host.tray.toasts.has());
     publish({offer("reader", kUpdate)});
+    host.tray.toasts.waitFor();
     EXPECT_THAT(host.tray.toasts.each(&host::Toast::message), ElementsAre("You have 2 App updates available"));
 
     publish({offer("new", kNewApp), inState(offer("done", kUpdate), "COMPLETE")});
@@ -47,10 +49,10 @@ TEST_F(AppOffers, AnnouncedUpdatesShareOneToastAndAreInstalledTogether) {
 
     host.view.send("UpdateAllClicked");
     host.view.send("UpdateAllClicked");
-    EXPECT_THAT(requests(), ElementsAre("userActionProperty pen&\"ink\" update", "userActionProperty reader update"));
+    EXPECT_THAT(requests(2), ElementsAre("userActionProperty pen&\"ink\" update", "userActionProperty reader update"));
     host.appsPanel.actions.clear();
     host.view.send("UpdateAllNewAppClicked");
-    EXPECT_THAT(requests(), ElementsAre("userActionProperty new download"));
+    EXPECT_THAT(requests(1), ElementsAre("userActionProperty new download"));
 }
 
 TEST_F(AppOffers, ASingleUpdateIsNamedAndLeadsToTheAppsPanel) {
@@ -68,10 +70,10 @@ TEST_F(AppOffers, AnIgnoredOfferStaysIgnoredAtTheNextLoadAndIsNotWaitedFor) {
     publish({offer("a&b", kUpdate), offer("c'd", kNewApp)});
     EXPECT_EQ(host.view.clickRequest("a&b", kIgnore), "Success");
     EXPECT_EQ(host.view.clickRequest("c'd", kIgnore), "Success");
-    EXPECT_THAT(requests(), ElementsAre("userActionIgnoreUpdate a&b ", "userActionIgnoreNewAppUpdate c'd "));
+    EXPECT_THAT(requests(2), ElementsAre("userActionIgnoreUpdate a&b ", "userActionIgnoreNewAppUpdate c'd "));
     EXPECT_FALSE(host.messages.last("UserAction").xml().has("//componentMode"));
     EXPECT_EQ(host.preferences.get("IgnoredUpdates"), "a&b,c'd");
-    EXPECT_THAT(reportedActions(), ElementsAre("AppsUpdatesAvailable Ignore", "AppsNewAppAvailable Ignore"));
+    EXPECT_THAT(reportedActions(2), ElementsAre("AppsUpdatesAvailable Ignore", "AppsNewAppAvailable Ignore"));
 
     host.container.signOut();
     host.engine.clear();
@@ -112,9 +114,9 @@ TEST_F(AppOffers, InstallsOnceAndCancelsInAnyState) {
     for (const int button : {kCancel, kInstall}) {
         host.view.clickRequest("new", button);
     }
-    EXPECT_THAT(requests(), ElementsAre("userActionProperty update update", "userActionProperty update cancel",
-                                        "userActionProperty new cancel"));
-    EXPECT_THAT(reportedActions(),
+    EXPECT_THAT(requests(3), ElementsAre("userActionProperty update update", "userActionProperty update cancel",
+                                         "userActionProperty new cancel"));
+    EXPECT_THAT(reportedActions(2),
                 ElementsAre("AppsUpdatesAvailable CancelUpdate", "AppsNewAppAvailable CancelDownload"));
 }
 
@@ -158,7 +160,7 @@ TEST_F(AppOffers, LinksAreReportedAndSomeOpenTheProductPage) {
         host.clearRecords();
         publish({offer(context, subType, {{"updateType", updateType}, {"ProdInfoURL", kInfoUrl}})});
         EXPECT_EQ(host.view.clickRequest(context, link), "Success");
-        EXPECT_EQ(reportedActions(), reported);
+        EXPECT_EQ(reportedActions(reported.size()), reported);
         EXPECT_EQ(host.container.jumps.each(&host::Jump::url), pages);
         EXPECT_THAT(requests(), ElementsAre());
     }
@@ -210,16 +212,17 @@ TEST_P(OfferKeeping, HoldsEachOfferUnderItsContextUntilTheUserIgnoresIt) {
     }
 
     std::vector<std::string> toasts;
-    for (const host::Toast& toast : host.tray.toasts.all()) {
+    for (const host::Toast& toast : host.tray.toasts.waitForCount(row.toasts.size())) {
         toasts.push_back(toast.title + " | " + toast.message);
     }
     EXPECT_EQ(toasts, row.toasts);
     host.appsPanel.actions.clear();
     host.view.send("UpdateAllClicked");
     host.view.send("UpdateAllNewAppClicked");
+    host.appsPanel.actions.waitForCount(row.installed.size());
     EXPECT_EQ(host.appsPanel.actions.each(&host::UserAction::context), row.installed);
     for (const host::Notification& invitation : row.stored) {
-        EXPECT_TRUE(host.view.requests.has(invitation.id));
+        host.view.requests.waitFor(invitation.id);
     }
 }
 

@@ -1,6 +1,7 @@
 // The timeline entries about an app: trial started, installed and updated.
 #include "notifications/apps/app_installed.h"
 #include "notifications/apps/apps_test.h"
+#include "support/eventually.h"
 #include "support/linked_panel_test.h"
 
 namespace apps_test {
@@ -138,7 +139,7 @@ TEST_F(AppTimeline, AToastLeadsToThePanelOfItsKind) {
     expectLeadsTo(toastOf("self"), host::applet::kView);
     expectLeadsTo(toastOf("updated"), "AppsPanel_UI");
     expectLeadsTo(toastOf("auto"), host::applet::kView);
-    EXPECT_EQ(host.preferences.get("GettingStartedDownloadUpdate"), "1");
+    EXPECT_TRUE(support::eventually([this] { return host.preferences.get("GettingStartedDownloadUpdate") == "1"; }));
 }
 
 using AppPayload = support::LinkedPanelTest;

@@ -76,7 +76,8 @@ template <typename Fixture>
 class WithNotifications : public Fixture {
 protected:
     host::Toast toastOf(const std::string& id) const {
-        return this->host.tray.toasts.last([&](const host::Toast& toast) { return toast.id() == id; });
+        return this->host.tray.toasts.waitForCount(1, [&](const host::Toast& toast) { return toast.id() == id; })
+            .back();
     }
 
     // The tabs that the view has been told to switch to.
@@ -93,12 +94,14 @@ protected:
         this->host.view.messages.clear();
         EXPECT_EQ(this->host.tray.click(toast), "Success");
         this->host.view.documentReady();
+        this->host.view.messages.waitFor("SwitchTabOnClick");
         EXPECT_THAT(tabs(), ::testing::ElementsAre(tab));
 
         this->host.view.quit();
         this->host.view.messages.clear();
         this->host.tray.click(toast);
         this->host.view.documentReady();
+        this->host.view.messages.waitFor("SwitchTabOnClick");
         EXPECT_THAT(tabs(), ::testing::ElementsAre(tab));
         EXPECT_FALSE(this->host.analytics.events.has(
             [](const host::Event& event) { return event.code.starts_with("VOSK_HOME_QS_"); }));

@@ -94,24 +94,24 @@ TEST_F(Answering, SendsTheTokenOnlyOverHttps) {
                                            : host.view.clickRequest(id, host::View::kAcceptLink),
                   row.reply);
         host.view.clickRequest(id, 5);  // does nothing but show the header and the badge afresh
-        EXPECT_EQ(host.dock.badge().count, row.sent ? 0 : 1) << "whether the invitation is still open";
-        EXPECT_EQ(host.view.messages.has("runHttpUrl"), row.sent && row.road != Road::Direct);
+        // Whether the invitation is still open.
+        host.dock.badges.waitForLast([&](const host::Badge& badge) { return badge.count == (row.sent ? 0 : 1); });
         // On the direct road a request refused for its scheme fails as any other, and the view hears of it.
-        const bool told = host.view.messages.has("processSuccessFailureResponseViaHttp");
-        EXPECT_EQ(told, row.road == Road::Direct && row.tokenAtHand);
+        const bool told = row.road == Road::Direct && row.tokenAtHand;
         if (told) {
-            EXPECT_EQ(host.view.messages.last("processSuccessFailureResponseViaHttp").text("response") == "0",
+            EXPECT_EQ(host.view.messages.waitFor("processSuccessFailureResponseViaHttp").text("response") == "0",
                       row.sent);
         }
         if (row.sent && row.road != Road::Direct) {
-            const host::Message handedOver = host.view.messages.last("runHttpUrl");
+            const host::Message handedOver = host.view.messages.waitFor("runHttpUrl");
             EXPECT_FALSE(handedOver.enableLog);
             EXPECT_EQ(host.view.runHttpUrl(handedOver), 200);
         }
         if (!row.sent && row.tokenAtHand) {
-            EXPECT_TRUE(
-                host.log.has([](const host::LogLine& line) { return line.level == 40 && line.matches("not https"); }));
+            host.log.waitFor([](const host::LogLine& line) { return line.level == 40 && line.matches("not https"); });
         }
+        EXPECT_EQ(host.view.messages.count("runHttpUrl"), row.sent && row.road != Road::Direct ? 1 : 0);
+        EXPECT_EQ(host.view.messages.count("processSuccessFailureResponseViaHttp"), told ? 1 : 0);
 
         const std::vector<host::WebRequest> answers = host.web.requests.all(WebService::kAccept);
         ASSERT_EQ(answers.size(), row.sent ? 1 : 0);
@@ -191,11 +191,10 @@ TEST_P(AnswerOutcome, LeavesHeaderAndBadgeCountingWhatIsStillOpen) {
     const Outcome& row = GetParam();
     openPanel();
     invite("a", host.web.secureUrl(WebService::kAccept), row.type);
-    EXPECT_EQ(host.view.header().text, "1 Invite");
+    host.view.headers.waitForLast("1 Invite");
     row.answer(host.view);
-    host.settle();
-    EXPECT_EQ(host.view.header(), row.header);
-    EXPECT_EQ(host.dock.badge(), row.badge);
+    host.view.headers.waitForLast(row.header);
+    host.dock.badges.waitForLast(row.badge);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answering, AnswerOutcome,

@@ -102,6 +102,7 @@ TEST_F(Generic, ALinkOfTheEntryOpensDirectlyOrThroughTheLoginService) {
 
     EXPECT_EQ(host.view.click("direct", kLinkId), "Success");
     EXPECT_THAT(waitForOpened(), ElementsAre(kUrl));
+    host.analytics.events.waitForCount(2);
     EXPECT_THAT(host.analytics.events.each(&host::Event::code), ElementsAre("VOSK_HOME_FEED_READ", kClickEvent));
     EXPECT_THAT(host.analytics.events.last().params,
                 IsSupersetOf({Pair("User GUID", host::kUserId), Pair("Notification_Action_Source", "HOME_PANEL"),

@@ -45,7 +45,7 @@ TEST_F(Lists, AStaleClickDoesNotHideALaterInvitation) {
     host.engine.publish(invitation("i"));
     EXPECT_EQ(host.view.requests.waitFor("i").state, "NEW");
     EXPECT_EQ(host.view.accept("i"), "Success");
-    EXPECT_TRUE(host.view.messages.has("runHttpUrl"));
+    host.view.messages.waitFor("runHttpUrl");
 }
 
 TEST_F(Lists, IdsThatNeedEscapingAreFetchedAndFoundAgain) {
