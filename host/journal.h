@@ -78,19 +78,23 @@ public:
         return found;
     }
 
-    // The newest entry, once it is a match: for a state of which each entry reports the whole, such as a header. Throws
-    // Missing after kWaitLimit.
-    Entry waitForLast(const Filter<Entry>& filter) const {
+    // The newest entry that `which` selects, once `wanted` accepts it: for a state of which each entry reports the
+    // whole, such as a header, or an item's latest state. Throws Missing after kWaitLimit.
+    Entry waitForLast(const Filter<Entry>& which, const Filter<Entry>& wanted) const {
         std::unique_lock lock(m_mutex);
-        if (!m_grown.wait_for(lock, kWaitLimit,
-                              [&] { return !m_entries.empty() && filter.accepts(m_entries.back()); })) {
-            throw Missing("the newest " + m_entryName + filter.description);
+        const auto newest = [&] { return std::ranges::find_if(m_entries.rbegin(), m_entries.rend(), which.accepts); };
+        if (!m_grown.wait_for(lock, kWaitLimit, [&] {
+                const auto found = newest();
+                return found != m_entries.rend() && wanted.accepts(*found);
+            })) {
+            throw Missing("the newest " + m_entryName + which.description + " as one" + wanted.description);
         }
-        return m_entries.back();
+        return *newest();
     }
+    Entry waitForLast(const Filter<Entry>& wanted) const { return waitForLast({}, wanted); }
     // The same for an entry equal to `wanted`.
     Entry waitForLast(const Entry& wanted) const requires std::equality_comparable<Entry> {
-        return waitForLast(Filter<Entry>([&wanted](const Entry& entry) { return entry == wanted; }));
+        return waitForLast({}, Filter<Entry>([&wanted](const Entry& entry) { return entry == wanted; }));
     }
 
     // One field of every match: `view.timeline.each(&ViewItem::id)`.

@@ -76,7 +76,7 @@ TEST_F(Worker, InvitationsGoOutOneByOneAheadOfTheTimelineWhateverItsSwitchSays) 
                             "UpdateDock", "FreshTimelineNotification", "ShowTrayNotification", "ShowTrayNotification"));
     EXPECT_THAT(host.view.headers.all(),
                 ElementsAre(host::Header{"1 Invite", false}, host::Header{"2 Invites", false}));
-    EXPECT_EQ(host.dock.badge(), (host::Badge{true, 2}));
+    host.dock.badges.waitForLast(host::Badge{true, 2});
     EXPECT_THAT(host.tray.toasts.all().front(), FieldsAre("New Invitations on Galvoro", "You have 2 new invitations",
                                                           "updateRequestViewOSTrayAction", _));
 

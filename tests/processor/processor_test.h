@@ -21,12 +21,17 @@ using namespace samples;
 inline constexpr const char* kSuccess = "Success";
 inline constexpr const char* kFailure = "Failure";
 
-// The names of the journal's messages that are among `wanted`, in order of arrival.
+// The names of the journal's messages that are among `wanted`, in order of arrival, once there are at least `count`.
+// Messages to different receivers may arrive in any order.
 inline std::vector<std::string> among(const host::Journal<host::Message>& journal,
-                                      std::initializer_list<std::string_view> wanted) {
-    return journal.each(&host::Message::name, [&](const host::Message& message) {
-        return std::ranges::find(wanted, message.name) != wanted.end();
-    });
+                                      std::initializer_list<std::string_view> wanted, size_t count = 0) {
+    std::vector<std::string> names;
+    for (const host::Message& message : journal.waitForCount(count, [&](const host::Message& message) {
+             return std::ranges::find(wanted, message.name) != wanted.end();
+         })) {
+        names.push_back(message.name);
+    }
+    return names;
 }
 
 // How long a whole sign-in or `finalize` may take before a watchdog takes it for a deadlock.

@@ -121,7 +121,7 @@ TEST_F(Session, NothingReachesAViewThatHasQuit) {
     host.view.scroll();
     host.view.visitPanel("FilesPanel_BL");
     host.engine.waitUntilIdle();
-    EXPECT_EQ(host.dock.badge(), (Badge{true, 1}));
+    host.dock.badges.waitForLast(Badge{true, 1});
     EXPECT_EQ(host.tray.toasts.count(), 2);
     host.container.signOut();
     EXPECT_EQ(host.dock.badge(), Badge{});
@@ -139,7 +139,7 @@ TEST_F(Session, TheNewestEntriesComeBackAfterARetryAndAfterARepeatedSignIn) {
     openPanel();
     const std::vector<std::string> firstPage = host.view.timeline.each(&ViewItem::id);
     ASSERT_EQ(firstPage.size(), 10);
-    ASSERT_EQ(host.dock.badge(), (Badge{true, 1}));
+    host.dock.badges.waitForLast(Badge{true, 1});
 
     const auto expectTheSameLoad = [&] {
         EXPECT_EQ(host.view.header(), Header{});
@@ -148,7 +148,7 @@ TEST_F(Session, TheNewestEntriesComeBackAfterARetryAndAfterARepeatedSignIn) {
         host.clearRecords();
         host.loadView();
         EXPECT_EQ(host.view.timeline.each(&ViewItem::id), firstPage);
-        EXPECT_EQ(host.dock.badge(), (Badge{true, 1}));
+        host.dock.badges.waitForLast(Badge{true, 1});
     };
 
     EXPECT_EQ(host.send("PYX_NETWORK_ERROR"), kSuccess);

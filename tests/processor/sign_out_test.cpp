@@ -49,7 +49,7 @@ protected:
         EXPECT_THAT(host.view.timeline.each(&ViewItem::id), ElementsAre("own-entry"));
         EXPECT_THAT(host.view.requests.each(&ViewItem::id), ElementsAre("own-invitation"));
         EXPECT_THAT(host.tray.toasts.all(), IsEmpty());
-        EXPECT_EQ(host.dock.badge(), (host::Badge{true, 1}));
+        host.dock.badges.waitForLast(host::Badge{true, 1});
     }
 };
 

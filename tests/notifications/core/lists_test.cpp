@@ -58,13 +58,15 @@ TEST_F(Lists, IdsThatNeedEscapingAreFetchedAndFoundAgain) {
     host.settle();
     EXPECT_THAT(host.engine.requests.last("GetDataByID").xml.texts("notification-ids/*"),
                 ElementsAre("\"x\"&y", "<hidden>"));
+    host.view.timeline.waitFor("&quot;x&quot;&amp;y");
     EXPECT_THAT(host.view.timeline.each(&ViewItem::id), ElementsAre("&quot;x&quot;&amp;y"));
+    host.view.requests.waitForCount(2);
     EXPECT_THAT(host.view.requests.each(&ViewItem::id), ElementsAre("a&amp;b", "a&amp;amp;b"));
 
     EXPECT_EQ(host.view.click("&quot;x&quot;&amp;y", 0), "Success");
-    EXPECT_EQ(host.tray.click(host.tray.toasts.last()), "Success");
+    EXPECT_EQ(host.tray.click(host.tray.toasts.waitFor()), "Success");
     host.view.accept("a&amp;b");
-    EXPECT_EQ(host.view.messages.last("runHttpUrl").text("requests/request/notificationID"), "a&amp;b");
+    EXPECT_EQ(host.view.messages.waitFor("runHttpUrl").text("requests/request/notificationID"), "a&amp;b");
 }
 
 TEST_F(Lists, TheHeaderFollowsEveryChangeOfAnInvitation) {
@@ -77,21 +79,21 @@ TEST_F(Lists, TheHeaderFollowsEveryChangeOfAnInvitation) {
     deliver("a", "NEW");
     deliver("b", "NEW");
     deliver("b", "NEW");
-    EXPECT_EQ(host.view.header(), (Header{"2 Invites", false}));
+    host.view.headers.waitForLast(Header{"2 Invites", false});
 
     host.view.reportState("a", "COMPLETE");
-    EXPECT_EQ(host.view.header(), (Header{"1 Invite", false}));
+    host.view.headers.waitForLast(Header{"1 Invite", false});
     EXPECT_EQ(deliver("a", "NEW"), "COMPLETE");
     EXPECT_EQ(deliver("a", "EXPIRED"), "EXPIRED");
     EXPECT_EQ(deliver("a", "NEW"), "EXPIRED");
-    EXPECT_EQ(host.view.header(), (Header{"1 Invite", false}));
+    host.view.headers.waitForLast(Header{"1 Invite", false});
 
     host.view.showRequests(false);
-    EXPECT_EQ(host.view.header(), (Header{"1 Invite", true}));
+    host.view.headers.waitForLast(Header{"1 Invite", true});
     deliver("c", "NEW");
-    EXPECT_EQ(host.view.header(), (Header{"2 Invites", false}));
+    host.view.headers.waitForLast(Header{"2 Invites", false});
     host.view.accept("c");
-    EXPECT_EQ(host.view.header().text, "1 Invite");
+    host.view.headers.waitForLast("1 Invite");
     deliver("b", "EXPIRED");
     EXPECT_EQ(host.view.header(), Header{});
     EXPECT_EQ(host.dock.badge(), host::Badge{});
@@ -112,6 +114,8 @@ TEST_F(Lists, AReloadedViewGetsWhatIsStillOpen) {
 
     host.view.init(true);
     host.view.documentReady();
+    host.view.timeline.waitForCount(2);
+    host.view.requests.waitFor();
     EXPECT_THAT(host.view.timeline.each(&ViewItem::id), ElementsAre("new", "old"));
     EXPECT_EQ(host.view.timeline.last("old").html, "News");
     EXPECT_THAT(host.view.requests.each(&ViewItem::id), ElementsAre("busy"));
@@ -132,8 +136,10 @@ TEST_F(Lists, AContextHoldsOneAppUpdateAndUpdateAllPressesEachOnce) {
 
     host.view.send("UpdateAllClicked");
     host.view.send("UpdateAllClicked");
+    host.appsPanel.actions.waitForCount(2);
     EXPECT_THAT(host.appsPanel.actions.each(&UserAction::context), ElementsAre(context, "other"));
     host.view.send("UpdateAllNewAppClicked");
+    host.appsPanel.actions.waitForCount(3);
     EXPECT_THAT(host.appsPanel.actions.each(&UserAction::context), ElementsAre(context, "other", "replaced"));
 }
 
@@ -143,17 +149,20 @@ TEST_F(Lists, AClickOnAToastIsReportedAndShowsOnlyAdmittedActivity) {
     host.engine.publish(follower("f"));
     const host::Toast toast = host.tray.toasts.waitFor();
     host.tray.click(toast);
-    EXPECT_EQ(host.analytics.events.last(kEvent).param("Product_ID"), "Home");
-    EXPECT_EQ(host.analytics.events.last(kEvent).param("VOSK_newsFeed_type"), "GalvoroUserFollower");
+    const host::Event first = host.analytics.events.waitFor(kEvent);
+    EXPECT_EQ(first.param("Product_ID"), "Home");
+    EXPECT_EQ(first.param("VOSK_newsFeed_type"), "GalvoroUserFollower");
+    host.view.messages.waitFor("ShowNewActivity");
     host.preferences.setShowSwitch("galvoro.general.showTimelineNotifications", false);
     host.tray.click(toast);
-    EXPECT_EQ(host.analytics.events.count(kEvent), 2);
+    host.analytics.events.waitForCount(2, kEvent);
     EXPECT_EQ(host.view.messages.count("ShowNewActivity"), 1);
 
     host.engine.publish(invitation("i"));
     host.tray.click(host.tray.toasts.waitForCount(2).back());
-    EXPECT_EQ(host.analytics.events.last(kEvent).param("Product_ID"), "UC");
-    EXPECT_EQ(host.analytics.events.last(kEvent).param("VOSK_CollabType"), "QIX_Invites");
+    const host::Event third = host.analytics.events.waitForCount(3, kEvent).back();
+    EXPECT_EQ(third.param("Product_ID"), "UC");
+    EXPECT_EQ(third.param("VOSK_CollabType"), "QIX_Invites");
 }
 
 // Shows most under the thread sanitizer.
@@ -182,8 +191,8 @@ TEST_F(Lists, RepliesScrollsAndResetsMayRunAtOnce) {
     host.engine.waitUntilIdle();
     host.clearRecords();
     host.loadView();
-    EXPECT_EQ(host.view.timeline.count(), 10);
-    EXPECT_EQ(host.view.header().text, "40 Invites");
+    EXPECT_EQ(host.view.timeline.waitForCount(10).size(), 10);
+    host.view.headers.waitForLast("40 Invites");
 }
 
 using ListsFromInside = support::LinkedPanelTest;

@@ -198,7 +198,7 @@ TEST_F(Paging, AsksAgainOnlyForInvitationKindsThatMayHaveMore) {
     openPanel();
     EXPECT_THAT(host.view.requests.each(&ViewItem::id), ElementsAre("new", "old"));
     EXPECT_EQ(host.view.messages.count("UpdateNotification"), 1);
-    EXPECT_EQ(host.view.header(), (host::Header{"2 Invites", false}));
+    host.view.headers.waitForLast(host::Header{"2 Invites", false});
 
     // The last kind closes the second pass, so none can have been asked for after it.
     const auto passes = host.engine.requests.waitForCount(9, kRequestsPage);

@@ -15,23 +15,25 @@ using ::testing::IsEmpty;
 
 class SharingInvitation : public SharingTest {
 protected:
-    // "CODE ACTION FEED-TYPE COLLAB-TYPE" for each event since the last call.
-    std::vector<std::string> takeEvents() {
+    // "CODE ACTION FEED-TYPE COLLAB-TYPE" for each event about a request since the last call, once there are at least
+    // `wanted`.
+    std::vector<std::string> takeEvents(size_t wanted = 0) {
         std::vector<std::string> events;
-        for (const host::Event& event : host.analytics.events.all()) {
-            if (event.param("VOSK_NotificationType") == "RequestForAction") {
-                events.push_back(event.code + ' ' + event.param("VOSK_ActionOnRequests") + ' ' +
-                                 event.param("VOSK_newsFeed_type") + ' ' + event.param("VOSK_CollabType"));
-            }
+        const auto aboutRequest = [](const host::Event& event) {
+            return event.param("VOSK_NotificationType") == "RequestForAction";
+        };
+        for (const host::Event& event : host.analytics.events.waitForCount(wanted, aboutRequest)) {
+            events.push_back(event.code + ' ' + event.param("VOSK_ActionOnRequests") + ' ' +
+                             event.param("VOSK_newsFeed_type") + ' ' + event.param("VOSK_CollabType"));
         }
         host.analytics.events.clear();
         return events;
     }
 
-    // Has the module count afresh.
-    std::string headerText() {
+    // Has the module count afresh, and waits for the header that shows `text` as seen.
+    void expectHeaderText(const std::string& text) {
         host.view.showRequests(false);
-        return host.view.header().text;
+        host.view.headers.waitForLast(host::Header{text, true});
     }
 };
 
@@ -40,28 +42,28 @@ TEST_F(SharingInvitation, TwoAreCountedAndShareAToastUntilBothAreAnswered) {
     host.engine.publish({draft("i1", kFolder, kInvite), draft("i2", kFolder, kInvite)});
     host.settle();
 
-    EXPECT_EQ(host.view.messages.count("UpdateNotification"), 2);
-    EXPECT_EQ(host.view.header().text, "2 Invites");
-    EXPECT_EQ(host.dock.badge(), (host::Badge{true, 2}));
-    const host::Xml markup = host.view.requests.last("i1").xml;
+    EXPECT_EQ(host.view.messages.waitForCount(2, "UpdateNotification").size(), 2);
+    host.view.headers.waitForLast("2 Invites");
+    host.dock.badges.waitForLast(host::Badge{true, 2});
+    const host::Xml markup = host.view.requests.waitFor("i1").xml;
     EXPECT_THAT(markup.childNames(), ElementsAre("id", "type", "subtype", "timestamp", "sourceId", "handleViaAJAX",
                                                  "screen", "avatarIcon", "msgHTML", "payload", "timeString", "state"));
     EXPECT_EQ(markup.text("avatarIcon"), "https://people.example/ada.png");
     EXPECT_THAT(markup.texts("payload/*"), ElementsAre("Accept", "Reject"));
 
-    ASSERT_EQ(host.tray.toasts.count(), 1);
+    ASSERT_EQ(host.tray.toasts.waitForCount(1).size(), 1);
     const host::Toast toast = host.tray.toasts.last();
     EXPECT_EQ(toast.title, "Collaboration Invitations");
     EXPECT_EQ(toast.message, "You have 2 shared folder invites.");
     EXPECT_EQ(host.tray.click(toast), "Success");
-    EXPECT_TRUE(host.view.messages.has("MSG_WILL_SHOW_UR"));
+    host.view.messages.waitFor("MSG_WILL_SHOW_UR");
 
     host.view.accept("i1");
-    EXPECT_EQ(host.view.runHttpUrl(host.view.messages.last("runHttpUrl")), 200);
-    EXPECT_EQ(host.dock.badge(), (host::Badge{true, 1}));
+    EXPECT_EQ(host.view.runHttpUrl(host.view.messages.waitFor("runHttpUrl")), 200);
+    host.dock.badges.waitForLast(host::Badge{true, 1});
     host.view.reject("i2");
-    EXPECT_EQ(host.view.runHttpUrl(host.view.messages.last("runHttpUrl")), 200);
-    EXPECT_EQ(host.dock.badge(), host::Badge{});
+    EXPECT_EQ(host.view.runHttpUrl(host.view.messages.waitForCount(2, "runHttpUrl").back()), 200);
+    host.dock.badges.waitForLast(host::Badge{});
     EXPECT_EQ(host.web.requests.last("/accept").method, "POST");
     EXPECT_EQ(host.web.requests.last("/reject").method, "PUT");
 
@@ -117,7 +119,7 @@ TEST_F(SharingInvitation, ASecondDocumentKeepsTheNamesThatItLacksEscapedOnce) {
     EXPECT_EQ(host.view.requests.last("i1").html,
               "<a id=\"3\">A&amp;a Byron</a> has invited you to view the folder \"R&amp;D\"");
     EXPECT_EQ(host.tray.toasts.last().message, "A&a Byron has invited you to view the folder R&D");
-    EXPECT_EQ(host.view.header().text, "1 Invite");
+    host.view.headers.waitForLast("1 Invite");
 }
 
 // The fixture fails the test if the token reaches the log.
@@ -129,16 +131,16 @@ TEST_F(SharingInvitation, TheViewGetsTheRequestWithTheTokenOnlyWhileTheNetworkIs
     EXPECT_EQ(host.view.reject("i1"), "Success");
     EXPECT_FALSE(host.view.messages.has("runHttpUrl"));
     EXPECT_THAT(host.view.requests.each(&host::ViewItem::state), ElementsAre("NEW", "NEW"));
-    EXPECT_EQ(headerText(), "1 Invite");
+    expectHeaderText("1 Invite");
 
     host.web.setStatus(host::WebService::kProbe, 200);
     EXPECT_EQ(host.view.accept("i1"), "Success");
-    EXPECT_THAT(host.view.messages.last("runHttpUrl").texts("requests/request//*[not(*)]"),
+    EXPECT_THAT(host.view.messages.waitFor("runHttpUrl").texts("requests/request//*[not(*)]"),
                 ElementsAre("i1", host.web.secureUrl("/accept"), "POST", "\"from the payload\"\n", "Authorization",
                             std::string("Bearer ") + host::kAccessToken));
-    EXPECT_EQ(headerText(), "");
+    expectHeaderText("");
 
-    EXPECT_THAT(takeEvents(),
+    EXPECT_THAT(takeEvents(2),
                 ElementsAre("VOSK_UC_REJECT_REQUEST Ignore DesignLibraryInvite DesignLibrary_ReqOrInvite",
                             "VOSK_UC_ACCEPT_REQUEST Accept DesignLibraryInvite DesignLibrary_ReqOrInvite"));
 }
@@ -146,20 +148,23 @@ TEST_F(SharingInvitation, TheViewGetsTheRequestWithTheTokenOnlyWhileTheNetworkIs
 TEST_F(SharingInvitation, TheModuleAnswersForAnEnterpriseAndTellsTheViewTheResult) {
     openSharing();
     show(draft("i1", kEnterpriseFolder, kInvite).with(".acceptRequest.headers.Content-Type", "text/plain"));
-    const auto outcome = [&] { return host.view.messages.last("processSuccessFailureResponseViaHttp").texts("*"); };
+    size_t outcomes = 0;
+    const auto outcome = [&] {
+        return host.view.messages.waitForCount(++outcomes, "processSuccessFailureResponseViaHttp").back().texts("*");
+    };
 
     for (const auto& [status, response] : {std::pair{200, "0"}, {400, "400"}, {404, "404"}}) {
         host.web.setStatus(host::WebService::kAccept, status);
         EXPECT_EQ(host.view.accept("i1"), "Success");
         EXPECT_THAT(outcome(), ElementsAre("i1", "WAIT_ACCEPT", response));
-        EXPECT_THAT(takeEvents(), ElementsAre("VOSK_UC_ACCEPT_REQUEST Accept FolderCollaborationInvite QIX_Invites"));
+        EXPECT_THAT(takeEvents(1), ElementsAre("VOSK_UC_ACCEPT_REQUEST Accept FolderCollaborationInvite QIX_Invites"));
     }
     const host::WebRequest request = host.web.requests.last("/accept");
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.body, host::View::kAnswerBody);
     EXPECT_EQ(request.header("Content-Type"), "text/plain");
     EXPECT_EQ(request.header("Authorization"), std::string("Bearer ") + host::kAccessToken);
-    EXPECT_EQ(headerText(), "");
+    expectHeaderText("");
 
     host.view.reject("i1");
     EXPECT_THAT(outcome(), ElementsAre("i1", "WAIT_REJECT", "0"));
@@ -224,7 +229,7 @@ TEST_P(HeldAnswer, HoldsUpNoOtherNotificationSendsNoSecondRequestAndEndsWhereItB
         host.view.timeline.waitFor("meanwhile");
         EXPECT_EQ(host.view.clickRequest("other", 2), "Success");
         EXPECT_EQ(host.view.accept("held"), "Success");
-        EXPECT_EQ(headerText(), "1 Invite");
+        expectHeaderText("1 Invite");
     });
     const bool bThrough = meanwhile.wait_for(kGuard) == std::future_status::ready;
     EXPECT_TRUE(bThrough) << "the held click holds up the rest";
@@ -234,12 +239,12 @@ TEST_P(HeldAnswer, HoldsUpNoOtherNotificationSendsNoSecondRequestAndEndsWhereItB
     host.web.release();
     EXPECT_EQ(held.get(), "Success");
     meanwhile.get();
-    if (host.view.messages.has("processSuccessFailureResponseViaHttp")) {
-        EXPECT_EQ(host.view.messages.last("processSuccessFailureResponseViaHttp").text("response"), "503");
+    if (row.silent == host::WebService::kAccept) {
+        EXPECT_EQ(host.view.messages.waitFor("processSuccessFailureResponseViaHttp").text("response"), "503");
         host.view.reportFailure("held", 503);
     }
-    EXPECT_EQ(host.view.requests.last("held").state, "NEW");
-    EXPECT_EQ(headerText(), "2 Invites");
+    host.view.requests.waitForLast("held", [](const host::ViewItem& item) { return item.state == "NEW"; });
+    expectHeaderText("2 Invites");
     EXPECT_FALSE(host.view.messages.has("runHttpUrl"));
     EXPECT_EQ(host.web.requests.count(host::WebService::kAccept), row.silent == host::WebService::kAccept ? 1 : 0);
 }
@@ -262,7 +267,7 @@ TEST_F(SharingInvitation, AClickThatIsNoAnswerLeavesItOpen) {
     EXPECT_EQ(host.view.answerDirectly("enterprise", {}), "Success");
     EXPECT_EQ(host.view.answerDirectly("public", host::View::kAcceptLink), "Failure");
 
-    EXPECT_EQ(headerText(), "2 Invites");
+    expectHeaderText("2 Invites");
     EXPECT_EQ(host.web.requests.count(), 0);
     EXPECT_FALSE(host.view.messages.has("runHttpUrl"));
     EXPECT_THAT(takeJumps(), IsEmpty());
@@ -274,7 +279,7 @@ TEST_F(SharingInvitation, LinksOpenTheAllowedItemAndTheInviter) {
     show(draft("i1", kFolder, kInvite));
     for (const host::View::Link& link : {host::View::Link{}, {2}, {3}, {10}}) {
         EXPECT_EQ(host.view.clickRequest("i1", link), "Success");
-        EXPECT_THAT(takeEvents(), ElementsAre("VOSK_UC_ACTION_TYPE Other FolderCollaborationInvite QIX_Invites"));
+        EXPECT_THAT(takeEvents(1), ElementsAre("VOSK_UC_ACTION_TYPE Other FolderCollaborationInvite QIX_Invites"));
     }
     EXPECT_THAT(takeJumps(),
                 ElementsAre(publicCloudJump(kItemUrl), publicCloudJump(kItemUrl), profileJump(), profileJump()));
