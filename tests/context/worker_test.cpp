@@ -92,7 +92,7 @@ TEST_F(Worker, ToastsOfOneKindMergeWithinABatchAndALoneOneKeepsItsText) {
              follower("f<3>&"), fromAda("j", subtypes::kSocialFriendJoin)});
     deliver({follower("f4")});
 
-    const std::vector<Toast> toasts = host.tray.toasts.all();
+    const std::vector<Toast> toasts = host.tray.toasts.waitForCount(4);
     ASSERT_EQ(toasts.size(), 4);
     EXPECT_THAT(host::Xml(toasts[0].clickBody).texts("actionMessage/id | context"), ElementsAre("j", ""));
     EXPECT_EQ(toasts[1].message, R"(Ada King commented on Dawn: "use {0} here")");
@@ -110,13 +110,13 @@ TEST_F(Worker, AppUpdatesWaitForTheAnnouncedNumberAndNeverReachTheView) {
     EXPECT_THAT(host.tray.toasts.all(), IsEmpty());
 
     deliver({appUpdate("u3", "Draw")});
-    ASSERT_THAT(host.tray.toasts.all(), ElementsAre(FieldsAre("Zephyra", "You have 2 App updates available",
-                                                              "updateRequestViewOSTrayAction", _)));
+    ASSERT_THAT(host.tray.toasts.waitForCount(1), ElementsAre(FieldsAre("Zephyra", "You have 2 App updates available",
+                                                                        "updateRequestViewOSTrayAction", _)));
     EXPECT_EQ(host.tray.toasts.last().id(), "Draw");
 
     host.appsPanel.announceUpdates(1);
     deliver({appUpdate("u4", "Film")});
-    EXPECT_EQ(host.tray.toasts.last().message, "Update available for Sketch");
+    EXPECT_EQ(host.tray.toasts.waitForCount(2).back().message, "Update available for Sketch");
     EXPECT_FALSE(host.view.requests.has());
     EXPECT_FALSE(host.view.headers.has());
 }

@@ -27,7 +27,11 @@ protected:
             generic(id, R"({"ostray": {"message": ")" + id + R"(", "onOSTrayClick": {)" + members + "}}}"));
         EXPECT_EQ(host.tray.click(host.tray.toasts.waitFor(id)), "Success");
         EXPECT_THAT(
-            host.analytics.events.last(kClickEvent).params,
+            host.analytics.events
+                .waitFor([&](const host::Event& event) {
+                    return event.code == kClickEvent && event.param("Notification ID") == id;
+                })
+                .params,
             IsSupersetOf({Pair("Notification ID", id.c_str()), Pair("Notification_Action_Source", "OS_TOAST")}));
     }
 };
@@ -46,6 +50,8 @@ TEST_F(Generic, ShowsWhatTheServerDescribesWhateverTheSwitchesSay) {
         generic("toast", R"({"timeline": {"Content": "misspelt"}, "ostray": {"message": "No title"}})"),
     });
 
+    host.view.timeline.waitForCount(2);
+    host.tray.toasts.waitForCount(2);
     EXPECT_THAT(host.view.timeline.each(&host::ViewItem::html), ElementsAre("<b>New</b><br>", "1.500"));
     EXPECT_THAT(host.tray.toasts.each(&host::Toast::title), ElementsAre("Q&A", ""));
     EXPECT_THAT(host.tray.toasts.each(&host::Toast::message), ElementsAre(R"(<Tom> & "Jerry")", "No title"));
@@ -136,7 +142,7 @@ TEST_F(Generic, AToastShowsTheTimelineOrAPanelEvenOnceTheViewIsBack) {
     clickToast("two", R"("clickAction": "dance", "panelName": "Fonts")");
     EXPECT_FALSE(host.view.messages.has("SwitchToVeziVavov"));
     clickToast("three", "");
-    EXPECT_TRUE(host.view.messages.has("SwitchToVeziVavov"));
+    host.view.messages.waitFor("SwitchToVeziVavov");
 
     clickToast("four", R"("clickAction": "panelSwitch", "panelName": "Files")");
     EXPECT_EQ(switchedTo(), "FilesPanel_UI");

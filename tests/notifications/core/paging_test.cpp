@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/clock.h"
+#include "support/eventually.h"
 #include "support/linked_panel_test.h"
 #include "support/samples.h"
 
@@ -42,16 +43,21 @@ std::vector<std::string> idsOf(const std::vector<Notification>& notifications, s
 
 class Paging : public support::PanelTest {
 protected:
-    // The number of entries that one scroll brings.
+    // The number of entries that one scroll brings. Each scroll ends in a page, an empty one at the end.
     std::size_t scroll() {
         const std::size_t pages = host.view.messages.count(kPage);
         EXPECT_EQ(host.view.scroll(), "Success");
-        host.engine.waitUntilIdle();
-        EXPECT_EQ(host.view.messages.count(kPage), pages + 1);
-        return host.view.messages.last(kPage).xml().count("Notifications/Notification");
+        return host.view.messages.waitForCount(pages + 1, kPage).back().xml().count("Notifications/Notification");
     }
 
-    std::vector<std::string> shown() const { return host.view.timeline.each(&ViewItem::id); }
+    // Once there are at least `wanted`.
+    std::vector<std::string> shown(size_t wanted = 0) const {
+        std::vector<std::string> ids;
+        for (const ViewItem& item : host.view.timeline.waitForCount(wanted)) {
+            ids.push_back(item.id);
+        }
+        return ids;
+    }
 
     void retryAfterNetworkError() {
         host.send("PYX_NETWORK_ERROR_RETRY");
@@ -64,13 +70,13 @@ TEST_F(Paging, ShowsEveryEntryOnceAndTheNewestAgainAfterARetry) {
     const std::vector<Notification> stored = entries(25, 3);
     host.engine.store(stored);
     openPanel();
-    EXPECT_THAT(shown(), UnorderedElementsAreArray(idsOf(stored, 10)));
-    EXPECT_EQ(host.preferences.get("NotificationsExist"), "1");
+    EXPECT_THAT(shown(10), UnorderedElementsAreArray(idsOf(stored, 10)));
+    EXPECT_TRUE(support::eventually([this] { return host.preferences.get("NotificationsExist") == "1"; }));
 
     EXPECT_EQ(scroll(), 10);
     EXPECT_EQ(scroll(), 5);
     EXPECT_EQ(scroll(), 0);
-    EXPECT_THAT(shown(), UnorderedElementsAreArray(idsOf(stored)));
+    EXPECT_THAT(shown(stored.size()), UnorderedElementsAreArray(idsOf(stored)));
     std::vector<std::string> stamps;
     for (const ViewItem& item : host.view.timeline.all()) {
         stamps.push_back(item.xml.text("timestamp"));
@@ -78,7 +84,7 @@ TEST_F(Paging, ShowsEveryEntryOnceAndTheNewestAgainAfterARetry) {
     EXPECT_TRUE(std::ranges::is_sorted(stamps, std::greater()));
 
     retryAfterNetworkError();
-    EXPECT_THAT(shown(), UnorderedElementsAreArray(idsOf(stored, 10)));
+    EXPECT_THAT(shown(10), UnorderedElementsAreArray(idsOf(stored, 10)));
 }
 
 TEST_F(Paging, ARetryKeepsAnEntryThatTheServerStampedAheadOfTheClock) {
@@ -86,7 +92,7 @@ TEST_F(Paging, ARetryKeepsAnEntryThatTheServerStampedAheadOfTheClock) {
     host.engine.publish(entry("ahead", host::ago(-10min)));
     host.view.timeline.waitFor("ahead");
     retryAfterNetworkError();
-    EXPECT_THAT(shown(), ElementsAre("ahead"));
+    EXPECT_THAT(shown(1), ElementsAre("ahead"));
 }
 
 TEST_F(Paging, GetsThroughLongRunsOfOneMillisecondAndOfEntriesItCannotShow) {
@@ -103,7 +109,7 @@ TEST_F(Paging, GetsThroughLongRunsOfOneMillisecondAndOfEntriesItCannotShow) {
     openPanel();
     while (scroll() > 0) {
     }
-    EXPECT_THAT(shown(), UnorderedElementsAreArray(expected));
+    EXPECT_THAT(shown(expected.size()), UnorderedElementsAreArray(expected));
 }
 
 TEST_F(Paging, AfterSignOutStartsUnboundedAndStillEnds) {
@@ -120,15 +126,15 @@ TEST_F(Paging, AfterSignOutStartsUnboundedAndStillEnds) {
         EXPECT_LE(requests.size(), 3);
         EXPECT_EQ(requests[0].xml.text("timestamp"), "0");
         EXPECT_EQ(requests[1].xml.text("timestamp"), std::to_string(timestamp));
-        EXPECT_EQ(host.view.messages.count(kNoMore), 1);
+        EXPECT_EQ(host.view.messages.waitForCount(1, kNoMore).size(), 1);
     }
 }
 
 TEST_F(Paging, EndsAtEntriesThatNoCursorCanPass) {
     host.engine.store({entry("good"), {.id = "timeless", .type = "unknown", .timestamp = -1}});
     openPanel();
-    EXPECT_THAT(shown(), ElementsAre("good"));
-    EXPECT_TRUE(host.view.messages.has(kNoMore));
+    EXPECT_THAT(shown(1), ElementsAre("good"));
+    host.view.messages.waitFor(kNoMore);
     EXPECT_EQ(scroll(), 0);
     EXPECT_LE(host.engine.requests.count(kTimelinePage) + host.engine.requests.count(kHistoryPage), 10);
 }
@@ -153,7 +159,7 @@ TEST_F(Paging, SkipsBadEntriesInAPageAndInABatch) {
     EXPECT_EQ(host.engine.deliverRaw(withBadOnes("a", "b"), kTimelinePage), "Success");
     EXPECT_EQ(host.engine.deliverRaw(withBadOnes("d", "c")), "Success");
     host.settle();
-    EXPECT_THAT(shown(), ElementsAre("a", "b", "c", "d"));
+    EXPECT_THAT(shown(4), ElementsAre("a", "b", "c", "d"));
 }
 
 TEST_F(Paging, RunsOneScrollAtATimeAndTakesOnlyRepliesThatItExpects) {
@@ -168,13 +174,12 @@ TEST_F(Paging, RunsOneScrollAtATimeAndTakesOnlyRepliesThatItExpects) {
     EXPECT_EQ(host.view.scroll(), "Failure");
     EXPECT_EQ(host.engine.requests.count(kHistoryPage), 1);
     host.engine.release();
-    host.engine.waitUntilIdle();
-    EXPECT_EQ(shown(), idsOf(stored));
+    EXPECT_EQ(shown(stored.size()), idsOf(stored));
 }
 
 TEST_F(Paging, AnEmptyEngineEndsTheTimelineAndBadRepliesAreRefused) {
     openPanel();
-    EXPECT_EQ(host.view.messages.count(kNoMore), 1);
+    EXPECT_EQ(host.view.messages.waitForCount(1, kNoMore).size(), 1);
     EXPECT_FALSE(host.view.messages.has(kPage));
 
     const std::string failure = host::errorDocument("any", 2);
@@ -196,6 +201,7 @@ TEST_F(Paging, AsksAgainOnlyForInvitationKindsThatMayHaveMore) {
     primordial.type = RoriZazurOZ::types::kLibrary;
     host.engine.store({invitation("old", oldest), invitation("new", host::ago(1h)), expired, primordial});
     openPanel();
+    host.view.requests.waitForCount(2);
     EXPECT_THAT(host.view.requests.each(&ViewItem::id), ElementsAre("new", "old"));
     EXPECT_EQ(host.view.messages.count("UpdateNotification"), 1);
     host.view.headers.waitForLast(host::Header{"2 Invites", false});
@@ -234,7 +240,7 @@ TEST_F(PagingAgainstTheClock, AScrollSettlesForWhatItHasAfter45Seconds) {
     host.engine.release();
     host.engine.waitUntilIdle();
     EXPECT_EQ(host.engine.requests.count(kHistoryPage), 1);
-    EXPECT_EQ(host.view.timeline.count(), 19);  // the page began with the tenth entry
+    EXPECT_EQ(host.view.timeline.waitForCount(19).size(), 19);  // the page began with the tenth entry
 }
 
 // What the user is shown of the engine's timeline, whoever signed in before and whatever it holds.
@@ -264,7 +270,7 @@ class Reaching : public Reach, public testing::WithParamInterface<ReachCase> {};
 TEST_P(Reaching, ShowsAllThatTheEngineHoldsForTheUserOnce) {
     GetParam().play(*this);
     host.settle();
-    EXPECT_THAT(shown(), UnorderedElementsAreArray(GetParam().shown));
+    EXPECT_THAT(shown(GetParam().shown.size()), UnorderedElementsAreArray(GetParam().shown));
 }
 
 std::vector<std::string> displayableIds() {
@@ -285,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
                                               entry("ahead", host::ago(-10min)),
                                               invitation("invited-ahead", host::ago(-10min))});
                       test.openPanel();
-                      EXPECT_TRUE(test.host.view.requests.has("invited-ahead"));
+                      test.host.view.requests.waitFor("invited-ahead");
                   },
                   {"since-start", "ahead"}},
         ReachCase{"AReplyForTheLastUserIsDroppedWheneverItComes",
@@ -320,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                       test.host.preferences.setShowSwitch("galvoro.general.showTimelineNotifications", false);
                       test.host.engine.store(stored);
                       test.openPanel();
-                      EXPECT_EQ(test.shown().size(), 10);
+                      EXPECT_EQ(test.shown(10).size(), 10);
                       EXPECT_EQ(test.scroll(), 10);
                       EXPECT_EQ(test.scroll(), 5);
                       EXPECT_EQ(test.scroll(), 0);

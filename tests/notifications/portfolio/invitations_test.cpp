@@ -34,9 +34,13 @@ protected:
                              host.web.url("/reject") + R"(", "body": "no"})")});
     }
 
-    host::Xml lastRequest() const { return host.view.messages.last("runHttpUrl").xml().all("requests/request").at(0); }
+    // The request of the first "runHttpUrl" since the records were cleared.
+    host::Xml handedOver() const {
+        return host.view.messages.waitFor("runHttpUrl").xml().all("requests/request").at(0);
+    }
 
     void expectOneEvent(const char* code, const char* action, const char* feedType) const {
+        host.analytics.events.waitFor(code);
         ASSERT_THAT(host.analytics.events.each(&host::Event::code), ElementsAre(code));
         EXPECT_THAT(host.analytics.events.last().params,
                     IsSupersetOf({Pair("VOSK_newsFeed_type", feedType), Pair("VOSK_ActionOnRequests", action),
@@ -50,22 +54,22 @@ TEST_F(GalvoroInvitations, AnAnswerGoesToTheViewWithTheTokenWhichIsNotLogged) {
                                             {kFeedbackCircleInvite, "GalvoroFeedbackCircleInvite"}}) {
         SCOPED_TRACE(subType);
         invite(subType, subType);
-        EXPECT_EQ(host.dock.badge().count, 1);
+        host.dock.badges.waitForLast([](const host::Badge& badge) { return badge.count == 1; });
 
         host.clearRecords();
         EXPECT_EQ(host.view.clickRequest(subType, host::View::kAcceptLink), "Success");
-        EXPECT_EQ(host.view.messages.count("runHttpUrl"), 1);
-        EXPECT_THAT(lastRequest().texts("notificationID | url | type | bodyString | headers/header/val"),
+        EXPECT_EQ(host.view.messages.waitForCount(1, "runHttpUrl").size(), 1);
+        EXPECT_THAT(handedOver().texts("notificationID | url | type | bodyString | headers/header/val"),
                     ElementsAre(subType, acceptUrl(kToken), "POST", "{\n   \"id\" : 7,\n   \"Role\" : \"owner\"\n}\n",
                                 "Bearer " + kToken, "5"));
         expectOneEvent("VOSK_UC_ACCEPT_REQUEST", "Accept", feedType);
-        EXPECT_EQ(host.dock.badges.last(), host::Badge{});
+        host.dock.badges.waitForLast(host::Badge{});
         EXPECT_TRUE(host.log.has("to accept a request...Sending url : " + acceptUrl(kPlaceholder)));
         EXPECT_FALSE(host.log.has(kToken));
 
         host.clearRecords();
         EXPECT_EQ(host.view.clickRequest(subType, host::View::kRejectLink), "Success");
-        EXPECT_THAT(lastRequest().texts("url | type | bodyString"),
+        EXPECT_THAT(handedOver().texts("url | type | bodyString"),
                     ElementsAre(host.web.url("/reject"), "DELETE", "\"no\"\n"));
         expectOneEvent("VOSK_UC_REJECT_REQUEST", "Ignore", feedType);
     }
@@ -76,15 +80,16 @@ TEST_F(GalvoroInvitations, AnAnswerThatCannotBeSentLeavesTheInvitationOpen) {
         host.clearRecords();
         EXPECT_EQ(host.view.clickRequest("i", host::View::kAcceptLink), reply);
         EXPECT_FALSE(host.view.messages.has("runHttpUrl"));
+        host.view.requests.waitFor("i");
         EXPECT_THAT(host.view.requests.each(&host::ViewItem::state), ElementsAre("NEW"));
         host.view.clickRequest("i", 5);  // does nothing but show the header and the badge afresh
-        EXPECT_EQ(host.dock.badge().count, 1);
+        host.dock.badges.waitForLast([](const host::Badge& badge) { return badge.count == 1; });
     };
     invite("i");
 
     host.web.setStatus(host::WebService::kProbe, 503);
     acceptInVain("Success");
-    EXPECT_TRUE(host.analytics.events.has("VOSK_UC_ACCEPT_REQUEST"));
+    host.analytics.events.waitFor("VOSK_UC_ACCEPT_REQUEST");
 
     host.web.setStatus(host::WebService::kProbe, 200);
     host.container.withholdToken();
@@ -98,7 +103,7 @@ TEST_F(GalvoroInvitations, OtherClicksOpenAPageOrNothingAndNeverAnswer) {
     invite("circle", kFeedbackCircleInvite);
     publish({galvoro("bare", kCoOwnProjectInvite, "")});
     EXPECT_EQ(host.tray.click(host.tray.toasts.last()), "Success");
-    EXPECT_TRUE(host.view.messages.has("MSG_WILL_SHOW_UR"));
+    host.view.messages.waitFor("MSG_WILL_SHOW_UR");
 
     const struct {
         const char* situation;
@@ -142,7 +147,7 @@ TEST_F(GalvoroInvitations, ASecondDeliveryKeepsWhatItLacksAndEscapesNothingTwice
               R"(<a id="3">Bo L&amp;&quot;e</a> has invited you to co-own the project: <a id="2">"P&lt;"</a>)");
     EXPECT_EQ(host.tray.toasts.last().message, R"(Bo L&"e has invited you to co-own the project P<)");
     host.view.accept("i");
-    EXPECT_THAT(lastRequest().texts("type | headers/header/val"), ElementsAre("PUT", "Bearer " + kToken, "5"));
+    EXPECT_THAT(handedOver().texts("type | headers/header/val"), ElementsAre("PUT", "Bearer " + kToken, "5"));
 }
 
 }  // namespace

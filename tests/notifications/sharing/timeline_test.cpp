@@ -8,9 +8,10 @@ using ::testing::IsEmpty;
 
 class SharingTimeline : public SharingTest {
 protected:
-    std::vector<std::string> feedTypesRead() const {
+    // Once there are at least `wanted`.
+    std::vector<std::string> feedTypesRead(size_t wanted) const {
         std::vector<std::string> types;
-        for (const host::Event& event : host.analytics.events.all("VOSK_HOME_FEED_READ")) {
+        for (const host::Event& event : host.analytics.events.waitForCount(wanted, "VOSK_HOME_FEED_READ")) {
             types.push_back(event.param("VOSK_newsFeed_type"));
         }
         return types;
@@ -169,7 +170,7 @@ TEST_F(SharingTimeline, AFolderOpensInTheFilesPanel) {
     EXPECT_FALSE(host.messages.has("ShowContainerWindow"));
     EXPECT_EQ(host.view.click("role", "00"), "Success");
     EXPECT_EQ(host.view.click("role", {}), "Failure");
-    ASSERT_EQ(host.messages.count("openFolderForCloud"), 2);
+    ASSERT_EQ(host.messages.waitForCount(2, "openFolderForCloud").size(), 2);
     const host::Message request = host.messages.last("openFolderForCloud");
     EXPECT_EQ(request.targetId, "FilesPanel_BL");
     EXPECT_TRUE(request.isAsync);
@@ -178,15 +179,15 @@ TEST_F(SharingTimeline, AFolderOpensInTheFilesPanel) {
     host.view.click("role", 1);
     host.view.click("role", 10);
     EXPECT_THAT(takeJumps(), ElementsAre(profileJump(), profileJump()));
-    EXPECT_EQ(feedTypesRead(), std::vector<std::string>(5, "FolderCollabAcceptOther"));
+    EXPECT_EQ(feedTypesRead(5), std::vector<std::string>(5, "FolderCollabAcceptOther"));
 
     // The user's own joining is held, but not shown.
     host.clearRecords();
     show(draft("self", kFolder, kAcceptSelf));
     EXPECT_EQ(host.view.timeline.count() + host.tray.toasts.count(), 0);
     EXPECT_EQ(host.view.click("self", {}), "Success");
-    EXPECT_THAT(host.messages.last("openFolderForCloud").texts("*"), ElementsAre(kItemUrl));
-    EXPECT_THAT(feedTypesRead(), ElementsAre("FolderCollabAcceptSelf"));
+    EXPECT_THAT(host.messages.waitFor("openFolderForCloud").texts("*"), ElementsAre(kItemUrl));
+    EXPECT_THAT(feedTypesRead(1), ElementsAre("FolderCollabAcceptSelf"));
 }
 
 TEST_F(SharingTimeline, ALibraryOpensItsActivityPageIfAllowed) {
@@ -197,8 +198,8 @@ TEST_F(SharingTimeline, ALibraryOpensItsActivityPageIfAllowed) {
     host.view.click("role", 0);
     host.tray.click(host.tray.toasts.last());
     EXPECT_THAT(takeJumps(), ElementsAre(activityJump, activityJump, activityJump));
-    EXPECT_TRUE(host.messages.has("ShowContainerWindow"));
-    EXPECT_THAT(feedTypesRead(), ElementsAre("DesignLibraryAcceptSelf", "DesignLibraryAcceptOther"));
+    host.messages.waitFor("ShowContainerWindow");
+    EXPECT_THAT(feedTypesRead(2), ElementsAre("DesignLibraryAcceptSelf", "DesignLibraryAcceptOther"));
 
     show(draft("foreign", kLibrary, kAcceptOther).with(".library.url", "https://evil.example/"));
     EXPECT_EQ(host.view.click("foreign", 0), "Success");
@@ -215,7 +216,7 @@ TEST_F(SharingTimeline, ACommentOpensItsFileThroughItsOwnCloud) {
     EXPECT_EQ(host.view.click("public", {}), "Failure");
     EXPECT_THAT(takeJumps(), ElementsAre(activityJump, profileJump(), activityJump));
     EXPECT_FALSE(host.messages.has("ShowContainerWindow"));
-    EXPECT_EQ(feedTypesRead(), std::vector<std::string>(3, "FolderCollabAssetComment"));
+    EXPECT_EQ(feedTypesRead(3), std::vector<std::string>(3, "FolderCollabAssetComment"));
 
     show(draft("enterprise", kFolder, kComment).inCloud(kCloud).with(".asset.url", "https://acme.example/f"));
     host.view.click("enterprise", 0);
