@@ -32,7 +32,7 @@ TEST_F(AnalyticsEvents, CarryTheSendersParametersThenTheSystemsThenThoseOfTheirC
     for (const auto& [code, subCode, params] : cases) {
         SCOPED_TRACE(code);
         context().m_analyticsManager.sendAnalyticsData({.eventCode = code, .params = {{"Product_ID", "<own>"}}});
-        const host::Event event = host.analytics.events.last(code);
+        const host::Event event = host.analytics.events.waitFor(code);
         EXPECT_EQ(event.subCode, subCode);
         ASSERT_GE(event.params.size(), 4);
         const auto ofCode = event.params.begin() + 4;

@@ -1,3 +1,4 @@
+#include "support/eventually.h"
 #include "support/panel_test.h"
 
 namespace RoriZazurOZ {
@@ -31,12 +32,13 @@ TEST_F(StartGuide, ASkippedStepStaysSkippedThroughLaterVisits) {
     host.view.skipGuideStep("GalvoroPanel_UI");
     host.view.visitPanel("GalvoroPanel_BL");
     host.view.clickGuideStep("GalvoroPanel_UI");
-    EXPECT_EQ(host.preferences.get("GettingStartedLinkGalvoro"), "2");
+    EXPECT_TRUE(support::eventually([this] { return host.preferences.get("GettingStartedLinkGalvoro") == "2"; }));
     EXPECT_FALSE(host.view.messages.has("UpdateQuickGuideStatus"));
 
     host.view.visitPanel("FilesPanel_BL");
-    EXPECT_THAT(host.view.messages.last("UpdateQuickGuideStatus").texts("QuickGuideContentUpdate/contents/content/*"),
-                ElementsAre("FilesPanel_UI", "1"));
+    EXPECT_THAT(
+        host.view.messages.waitFor("UpdateQuickGuideStatus").texts("QuickGuideContentUpdate/contents/content/*"),
+        ElementsAre("FilesPanel_UI", "1"));
 
     host.view.init(true);
     host.view.documentReady();

@@ -3,6 +3,7 @@
 
 #include "context/global_context.h"
 #include "processor/message_processor.h"
+#include "support/eventually.h"
 #include "support/linked_panel_test.h"
 
 namespace RoriZazurOZ {
@@ -90,10 +91,11 @@ TEST_F(LinkedProcessor, AnActionSilencesOnlyItsOwnGuideClick) {
     processor().openPanelFromAction(PanelToOpen::Market);
     host.view.clickGuideStep("FontsPanel_UI");
 
+    host.analytics.events.waitForCount(2);
     EXPECT_THAT(host.analytics.events.each(&host::Event::code),
                 ElementsAre("VOSK_HOME_QS_ADD_FILE", "VOSK_HOME_QS_ADD_FONT"));
-    EXPECT_EQ(host.preferences.get("GettingStartedDownloadUpdate"), "1");
-    const auto switches = host.view.messages.all();
+    EXPECT_TRUE(support::eventually([this] { return host.preferences.get("GettingStartedDownloadUpdate") == "1"; }));
+    const auto switches = host.view.messages.waitForCount(2);
     ASSERT_EQ(switches.size(), 2);
     EXPECT_EQ(switches[0].text("panelId"), "AppsPanel_UI");
     EXPECT_EQ(switches[1].text("panelId"), "MarketPanel_UI");

@@ -101,8 +101,8 @@ TEST_F(Session, ARebuiltViewGetsWhatIsHeldWithoutMoreThreads) {
         host.clearRecords();
         host.view.documentReady();
         EXPECT_EQ(loads(), 1);
-        EXPECT_TRUE(host.view.timeline.has("e1"));
-        EXPECT_TRUE(host.view.requests.has("i1"));
+        host.view.timeline.waitFor("e1");
+        host.view.requests.waitFor("i1");
     };
     host.view.init(true);
     expectReload();
@@ -122,13 +122,13 @@ TEST_F(Session, NothingReachesAViewThatHasQuit) {
     host.view.visitPanel("FilesPanel_BL");
     host.engine.waitUntilIdle();
     host.dock.badges.waitForLast(Badge{true, 1});
-    EXPECT_EQ(host.tray.toasts.count(), 2);
+    EXPECT_EQ(host.tray.toasts.waitForCount(2).size(), 2);
     host.container.signOut();
-    EXPECT_EQ(host.dock.badge(), Badge{});
+    host.dock.badges.waitForLast(Badge{});
     EXPECT_THAT(host.view.messages.all(), IsEmpty());
 
     host.openPanel();
-    EXPECT_TRUE(host.view.timeline.has("e1"));
+    host.view.timeline.waitFor("e1");
 }
 
 TEST_F(Session, TheNewestEntriesComeBackAfterARetryAndAfterARepeatedSignIn) {
@@ -137,6 +137,7 @@ TEST_F(Session, TheNewestEntriesComeBackAfterARetryAndAfterARepeatedSignIn) {
     }
     host.engine.store(invitation("i1"));
     openPanel();
+    host.view.timeline.waitForCount(10);
     const std::vector<std::string> firstPage = host.view.timeline.each(&ViewItem::id);
     ASSERT_EQ(firstPage.size(), 10);
     host.dock.badges.waitForLast(Badge{true, 1});
@@ -147,6 +148,7 @@ TEST_F(Session, TheNewestEntriesComeBackAfterARetryAndAfterARepeatedSignIn) {
         EXPECT_TRUE(moduleThreadsEnd());
         host.clearRecords();
         host.loadView();
+        host.view.timeline.waitForCount(firstPage.size());
         EXPECT_EQ(host.view.timeline.each(&ViewItem::id), firstPage);
         host.dock.badges.waitForLast(Badge{true, 1});
     };

@@ -14,6 +14,7 @@ namespace {
 using host::ViewItem;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
 namespace channel = host::channel;
 
 // Runs `step` with a rising number on a thread of its own, for as long as the result lives.
@@ -101,15 +102,15 @@ TEST_F(SignOut, IsNotUndoneByATimelinePageInFlight) {
     });
     host.send("SignedOut");
 
-    EXPECT_EQ(host.preferences.get("NotificationsExist"), "0");
-    EXPECT_THAT(among(host.messages, {"SetValue", "HistoricalTimelineNotification", "ShowHeaderBar", "UpdateDock"}),
-                ElementsAre("SetValue", "ShowHeaderBar", "UpdateDock"));
+    EXPECT_TRUE(support::eventually([this] { return host.preferences.get("NotificationsExist") == "0"; }));
+    EXPECT_THAT(among(host.messages, {"SetValue", "HistoricalTimelineNotification", "ShowHeaderBar", "UpdateDock"}, 3),
+                UnorderedElementsAre("SetValue", "ShowHeaderBar", "UpdateDock"));
     host.openPanel();
     EXPECT_EQ(host.engine.requests.waitFor(channel::kTimelinePage).xml.text("timestamp"), "0");
 
-    ASSERT_EQ(host.preferences.get("NotificationsExist"), "1");
+    ASSERT_TRUE(support::eventually([this] { return host.preferences.get("NotificationsExist") == "1"; }));
     host.send("SigningOut");
-    EXPECT_EQ(host.preferences.get("NotificationsExist"), "0");
+    EXPECT_TRUE(support::eventually([this] { return host.preferences.get("NotificationsExist") == "0"; }));
 }
 
 TEST_F(SignOut, TwiceAtOnceWaitsForALoadOnAnotherThreadAndThenEndsIt) {

@@ -46,7 +46,7 @@ TEST_F(AddOns, AResultReachesTimelineAndTrayAndLinksToTheAddOn) {
     EXPECT_FALSE(host.analytics.events.has("VOSK_HOME_FEED_READ"));
     EXPECT_EQ(host.view.click("installed", 0), "Success");
     EXPECT_THAT(host.container.jumps.each(&host::Jump::url), ElementsAre(kAddOnUrl));
-    EXPECT_EQ(ownParams(host.analytics.events.last("VOSK_HOME_FEED_READ")),
+    EXPECT_EQ(ownParams(host.analytics.events.waitFor("VOSK_HOME_FEED_READ")),
               (Params{{"VOSK_NotificationType", "TimeLineEntry"},
                       {"VOSK_newsFeed_type", "AddOnsNotificationStatus"},
                       {"Product_ID", "Brushes &amp; Textures for Comics"},

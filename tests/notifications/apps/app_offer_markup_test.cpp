@@ -149,7 +149,7 @@ TEST_F(InstallReports, ShowAPercentageOrANamedPhase) {
         EXPECT_EQ(payloadOf(markupOf(context)), expected);
         EXPECT_EQ(stateOf(context), "INPROGRESS");
         EXPECT_FALSE(host.view.headers.has());
-        ASSERT_EQ(host.view.requests.count(), added.empty() ? 0 : 1);
+        ASSERT_EQ(host.view.requests.waitForCount(added.empty() ? 0 : 1).size(), added.empty() ? 0 : 1);
         if (!added.empty()) {
             EXPECT_EQ(payloadOf(host.view.requests.last(context).xml), expected);
             EXPECT_EQ(host.view.requests.last(context).state, "NEW");
@@ -162,7 +162,7 @@ TEST_F(InstallReports, AFailureIsOfferedForRetryUntilTheNextReportOrDocument) {
     const auto nextInstallMode = [&](const std::string& context) {
         host.appsPanel.actions.clear();
         host.view.clickRequest(context, kInstall);
-        return host.appsPanel.actions.last(context).mode;
+        return host.appsPanel.actions.waitFor(context).mode;
     };
     host.view.clickRequest("update", kInstall);
     host.clearRecords();
@@ -172,16 +172,16 @@ TEST_F(InstallReports, AFailureIsOfferedForRetryUntilTheNextReportOrDocument) {
     EXPECT_EQ(stateOf("update"), "INPROGRESS");
 
     EXPECT_TRUE(report("update", {{"mode", "error"}}));
-    EXPECT_EQ(host.view.requests.last("update").xml.text("payload/errorText"), "Update failed");
-    EXPECT_THAT(host.view.headers.all(), ElementsAre(host::Header{}));
-    EXPECT_THAT(host.dock.badges.all(), ElementsAre(host::Badge{}));
+    EXPECT_EQ(host.view.requests.waitFor("update").xml.text("payload/errorText"), "Update failed");
+    EXPECT_THAT(host.view.headers.waitForCount(1), ElementsAre(host::Header{}));
+    EXPECT_THAT(host.dock.badges.waitForCount(1), ElementsAre(host::Badge{}));
     EXPECT_EQ(nextInstallMode("update"), "retry");
     EXPECT_FALSE(report("update", {{"mode", "install"}}));
     EXPECT_TRUE(report("update", {{"mode", "update"}}));
     EXPECT_EQ(nextInstallMode("update"), "update");
 
     EXPECT_TRUE(report("new", {{"mode", "error"}}));
-    EXPECT_EQ(host.view.requests.last("new").xml.text("payload/errorText"), "Installation Failed");
+    EXPECT_EQ(host.view.requests.waitFor("new").xml.text("payload/errorText"), "Installation Failed");
     publish({offer("new", kNewApp)});
     EXPECT_EQ(nextInstallMode("new"), "download");
     EXPECT_FALSE(report("new", {{"mode", "try"}}));
@@ -193,8 +193,8 @@ TEST_F(InstallReports, AnInstalledUpdateExpiresAndLinksToMoreInformation) {
     publish({offer("u", kUpdate, {{"rebootRequired", "true"}})});
     EXPECT_TRUE(report("u", {{"mode", "uptodate"}, {"productLinkURL", kInfoUrl}}));
 
-    const host::ViewItem item = host.view.requests.last("u");
-    EXPECT_EQ(item.state, "EXPIRED");
+    const host::ViewItem item =
+        host.view.requests.waitForLast("u", [](const host::ViewItem& shown) { return shown.state == "EXPIRED"; });
     EXPECT_TRUE(item.xml.has("timeString/following-sibling::payload/following-sibling::state"));
     EXPECT_FALSE(item.xml.has("payload/restartRequiredString"));
     EXPECT_THAT(item.xml.texts("payload/releaseNotesString"), ElementsAre("More Information"));

@@ -1,5 +1,6 @@
 // Updates and new apps, as the user and the Apps panel meet them.
 #include "notifications/apps/apps_test.h"
+#include "support/eventually.h"
 #include "support/samples.h"
 
 namespace apps_test {
@@ -72,7 +73,7 @@ TEST_F(AppOffers, AnIgnoredOfferStaysIgnoredAtTheNextLoadAndIsNotWaitedFor) {
     EXPECT_EQ(host.view.clickRequest("c'd", kIgnore), "Success");
     EXPECT_THAT(requests(2), ElementsAre("userActionIgnoreUpdate a&b ", "userActionIgnoreNewAppUpdate c'd "));
     EXPECT_FALSE(host.messages.last("UserAction").xml().has("//componentMode"));
-    EXPECT_EQ(host.preferences.get("IgnoredUpdates"), "a&b,c'd");
+    EXPECT_TRUE(support::eventually([this] { return host.preferences.get("IgnoredUpdates") == "a&b,c'd"; }));
     EXPECT_THAT(reportedActions(2), ElementsAre("AppsUpdatesAvailable Ignore", "AppsNewAppAvailable Ignore"));
 
     host.container.signOut();
@@ -81,6 +82,7 @@ TEST_F(AppOffers, AnIgnoredOfferStaysIgnoredAtTheNextLoadAndIsNotWaitedFor) {
     host.appsPanel.announceUpdates(2);
     host.appsPanel.announceNewApps(1);
     publish({offer("a&b", kUpdate), offer("c'd", kNewApp), offer("wanted", kUpdate, {{"productName", "Reader"}})});
+    host.tray.toasts.waitFor();
     EXPECT_THAT(host.tray.toasts.each(&host::Toast::message), ElementsAre("Update available for Reader"));
     EXPECT_EQ(host.log.last("Update ignored earlier : a&b").level, kLogWarn);
     EXPECT_EQ(host.view.clickRequest("a&b", kInstall), "Failure");
@@ -132,8 +134,9 @@ TEST_F(AppOffers, OnlyAnIndexThatBeginsWithAKnownNumberActs) {
     EXPECT_EQ(host.preferences.get("IgnoredUpdates").value_or(""), "");
 
     host.view.clickRequest("u", "12abc");
+    host.view.messages.waitFor("SwitchTabOnClick");
     EXPECT_THAT(tabs(), ElementsAre("AppsPanel_UI"));
-    EXPECT_TRUE(host.analytics.events.has("VOSK_HOME_QS_DL_APP"));
+    host.analytics.events.waitFor("VOSK_HOME_QS_DL_APP");
 }
 
 TEST_F(AppOffers, LinksAreReportedAndSomeOpenTheProductPage) {

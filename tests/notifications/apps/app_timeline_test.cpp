@@ -103,13 +103,13 @@ TEST_F(AppTimeline, OpensTheTutorialOnlyThroughItsOwnLink) {
                     {"VOSK_newsFeed_type", "ProductTrialStartedNotification"},
                     {"Product_ID", "Pen &amp; Ink"},
                     {"Product_Version", "1&amp;2"}};
-    EXPECT_EQ(ownParams(host.analytics.events.last("VOSK_LEARN_TUT")), expected);
+    EXPECT_EQ(ownParams(host.analytics.events.waitFor("VOSK_LEARN_TUT")), expected);
 
     host.container.setJumpResult(66);  // a jump that fails is reported all the same
     EXPECT_EQ(host.view.click("installed", 1), "Success");
     expected[2].second = "ProductInstallNotification";
     expected.emplace_back("Product_Language", "");
-    EXPECT_EQ(ownParams(host.analytics.events.last("VOSK_LEARN_TUT")), expected);
+    EXPECT_EQ(ownParams(host.analytics.events.waitForCount(2, "VOSK_LEARN_TUT").back()), expected);
     EXPECT_THAT(host.container.jumps.each(&host::Jump::responseType, kTutorialUrl), ElementsAre("code", "code"));
 }
 
@@ -121,8 +121,8 @@ TEST_F(AppTimeline, AnyClickOnAnUpdateOpensItsPageIfItHasOne) {
     EXPECT_FALSE(host.container.jumps.has());
     EXPECT_EQ(host.view.click("linked", {}), "Success");
     EXPECT_EQ(host.container.jumps.last(kInfoUrl).responseType, "token");
-    EXPECT_EQ(host.analytics.events.count("VOSK_HOME_FEED_READ"), 2);
-    EXPECT_EQ(host.analytics.events.last().param("VOSK_newsFeed_type"), "ProductUpdatedNotification");
+    EXPECT_EQ(host.analytics.events.waitForCount(2, "VOSK_HOME_FEED_READ").back().param("VOSK_newsFeed_type"),
+              "ProductUpdatedNotification");
 }
 
 TEST_F(AppTimeline, AToastLeadsToThePanelOfItsKind) {
@@ -160,7 +160,7 @@ TEST_F(AppPayload, FieldsKeptFromAnEarlierParseAreEscapedOnlyOnce) {
     ASSERT_TRUE(item.parseNotification(documentWith({{"ProdTutorialURL", kTutorialUrl}})));
 
     item.takeActionOnItem("<actionMessage><itemIndex>1</itemIndex></actionMessage>");
-    const host::Event event = host.analytics.events.last("VOSK_LEARN_TUT");
+    const host::Event event = host.analytics.events.waitFor("VOSK_LEARN_TUT");
     EXPECT_EQ(event.param("Product_Version"), "1&amp;2");
     EXPECT_EQ(event.param("Product_Language"), "&lt;en&gt;");
 }

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "notifications/apps/apps_test.h"
+#include "support/eventually.h"
 
 namespace apps_test {
 namespace {
@@ -119,11 +120,12 @@ TEST_F(FontSync, ClicksLeadToTheFontsPanel) {
     EXPECT_EQ(host.view.click("removed", 0), "Success");
     EXPECT_THAT(tabs(), ElementsAre());
     EXPECT_EQ(host.view.click("added", {}), "Success");
+    host.view.messages.waitFor("SwitchTabOnClick");
     EXPECT_THAT(tabs(), ElementsAre("FontsPanel_UI"));
-    EXPECT_EQ(host.preferences.get("GettingStartedAddFont"), "1");
+    EXPECT_TRUE(support::eventually([this] { return host.preferences.get("GettingStartedAddFont") == "1"; }));
 
     expectLeadsTo(toastOf("removed"), "FontsPanel_UI");
-    EXPECT_EQ(host.analytics.events.count("VOSK_HOME_FEED_READ"), 1);
+    EXPECT_EQ(host.analytics.events.waitForCount(1, "VOSK_HOME_FEED_READ").size(), 1);
     EXPECT_EQ(host.analytics.events.last("VOSK_HOME_FEED_READ").param("VOSK_newsFeed_type"), "FontRunefoldUpdates");
 }
 

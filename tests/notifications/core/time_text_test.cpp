@@ -54,7 +54,7 @@ TEST_F(TimeText, IsSentAgainOnlyWhereItChangedByTheServersClock) {
         return std::nullopt;
     });
     openPanel();
-    const host::ViewItem young = host.view.timeline.all().front();
+    const host::ViewItem young = host.view.timeline.waitFor();
     EXPECT_EQ(young.timeString, "5 mins ago");
 
     // Stands in for the thread's later passes, which are a minute apart.

@@ -35,6 +35,7 @@ TEST_F(GalvoroTimelineClick, OpensTheProfileOrTheKindsPageOverHttps) {
             host.clearRecords();
             EXPECT_EQ(host.view.click(kind.subType, link), "Success");
             EXPECT_EQ(openedPage(), link == "10" || link == kind.nameLink ? kProfilePage : kind.otherPage);
+            host.analytics.events.waitFor(kReadEvent);
             EXPECT_THAT(host.analytics.events.each(&host::Event::code), ElementsAre(kReadEvent));
             EXPECT_EQ(host.analytics.events.last().param("VOSK_newsFeed_type"), kind.feedType);
         }
@@ -50,23 +51,28 @@ TEST_F(GalvoroTimelineClick, FailsWithoutALinkOrAnAddressButCountsAsRead) {
     EXPECT_EQ(host.view.click("bare", "0"), "Failure");
     EXPECT_EQ(host.view.click("bare", "1"), "Failure");
     EXPECT_EQ(openedPage(), "");
-    EXPECT_EQ(host.analytics.events.count(kReadEvent), 3);
+    EXPECT_EQ(host.analytics.events.waitForCount(3, kReadEvent).size(), 3);
 
     host.container.setJumpResult(66);
     EXPECT_EQ(host.view.click("full", "1"), "Success") << "the user has been told of the network failure";
 }
 
 TEST_F(GalvoroTimelineClick, OnAToastShowsTheTimelineUnlessAnAppreciationHasNoProject) {
-    const auto showsTimeline = [this](const host::Notification& notification) {
+    const auto expectTimeline = [this](const host::Notification& notification, bool shown) {
+        SCOPED_TRACE(notification.id);
         host.clearRecords();
         publish({notification});
-        host.tray.click(host.tray.toasts.last());
+        host.tray.click(host.tray.toasts.waitFor());
         EXPECT_EQ(openedPage(), "");
-        return host.view.messages.has("SwitchToVeziVavov");
+        if (shown) {
+            host.view.messages.waitFor("SwitchToVeziVavov");
+        } else {
+            EXPECT_FALSE(host.view.messages.has("SwitchToVeziVavov"));
+        }
     };
-    EXPECT_TRUE(showsTimeline(galvoro("1", kProjectAppreciated)));
-    EXPECT_FALSE(showsTimeline(galvoro("2", kProjectAppreciated, "")));
-    EXPECT_TRUE(showsTimeline(galvoro("3", kProjectComment, "")));
+    expectTimeline(galvoro("1", kProjectAppreciated), true);
+    expectTimeline(galvoro("2", kProjectAppreciated, ""), false);
+    expectTimeline(galvoro("3", kProjectComment, ""), true);
 }
 
 }  // namespace
