@@ -126,8 +126,9 @@ TEST_F(Actions, AFailedAnswerIsReportedAsItsFlagsAsk) {
     EXPECT_EQ(host.view.reportFailure("gone<&>", 404), kSuccess);
     EXPECT_THAT(effects(2), UnorderedElementsAre("ShowHeaderBar", "ShowTrayNotification"));
     EXPECT_EQ(host.tray.toasts.last().message, "Sorry, this invitation is no longer valid.");
-    EXPECT_THAT(host.engine.requests.last("UpdateServerNotification").xml.texts("notification/* | requestor-namespace"),
-                ElementsAre("gone<&>", "EXPIRED", "vosk.home.BL.notifications.State.Update"));
+    EXPECT_THAT(
+        host.engine.requests.waitFor("UpdateServerNotification").xml.texts("notification/* | requestor-namespace"),
+        ElementsAre("gone<&>", "EXPIRED", "vosk.home.BL.notifications.State.Update"));
 }
 
 TEST_F(Actions, AnnouncedAppsAreCountedTogetherAndInstalledByKind) {

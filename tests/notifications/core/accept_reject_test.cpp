@@ -29,7 +29,7 @@ TEST_F(Answering, HandsTheViewARequestWithAFreshTokenAndLogsNoneOfIt) {
     openPanel();
     invite("a", host.web.secureUrl(WebService::kAccept));
     host.view.accept("a");
-    const host::Xml request = host.view.messages.last("runHttpUrl").xml().all("requests/request").at(0);
+    const host::Xml request = host.view.messages.waitFor("runHttpUrl").xml().all("requests/request").at(0);
     EXPECT_THAT(request.childNames(), ElementsAre("notificationID", "url", "type", "bodyString", "headers"));
     EXPECT_THAT(request.texts("headers/header/*"), ElementsAre("Authorization", kBearer, "X-Key", "k"));
     EXPECT_EQ(host.web.requests.count(WebService::kProbe), 1);
@@ -135,14 +135,14 @@ TEST_F(Answering, ProbesByTheRequestsSchemeAndKeepsTheRequestBackOnFailure) {
         host.clearRecords();
         invite(scheme, std::string(scheme) + "://files.example/accept");
         host.view.accept(scheme);
-        EXPECT_TRUE(host.log.has("sendAcceptOrRejectCallToUI::GetNetworkStatus returned error : 404"));
+        host.log.waitFor("sendAcceptOrRejectCallToUI::GetNetworkStatus returned error : 404");
         EXPECT_FALSE(host.view.messages.has("runHttpUrl"));
     }
 
     host.container.setProxyCredentials("", "");
     host.web.setReply("/secure-probe", {.status = 407, .headers = {{"Proxy-Authenticate", "Basic realm=\"proxy\""}}});
     host.view.accept("HTTPS");
-    EXPECT_TRUE(host.messages.has("ShowProxyDialog"));
+    host.messages.waitFor("ShowProxyDialog");
     EXPECT_FALSE(host.web.requests.has(WebService::kProbe));
     EXPECT_FALSE(host.view.messages.has("runHttpUrl"));
 }
@@ -155,10 +155,10 @@ TEST_F(Answering, AFailureConcernsTheInvitationThatTheViewMeant) {
     invite("a&amp;b", host.web.secureUrl(WebService::kAccept));
     host.web.setStatus(WebService::kProbe, 500);
     host.view.accept(inMarkup);
-    EXPECT_EQ(host.view.requests.last().id, inMarkup);
+    host.view.requests.waitForLast(inMarkup);
 
     host.view.reportFailure(inMarkup, 404);
-    EXPECT_EQ(host.engine.requests.last("UpdateServerNotification").xml.text("notification/notification-id"), "a&b");
+    EXPECT_EQ(host.engine.requests.waitFor("UpdateServerNotification").xml.text("notification/notification-id"), "a&b");
 }
 
 TEST_F(Answering, RunsAnEnterpriseRequestItself) {
@@ -173,7 +173,7 @@ TEST_F(Answering, RunsAnEnterpriseRequestItself) {
     EXPECT_EQ(request.header("Authorization"), kBearer);
     EXPECT_EQ(request.header("Content-Type"), "application/xml");
     EXPECT_EQ(request.header("X-Key"), "k");
-    EXPECT_EQ(host.view.messages.last("processSuccessFailureResponseViaHttp").text("response"), "410");
+    EXPECT_EQ(host.view.messages.waitFor("processSuccessFailureResponseViaHttp").text("response"), "410");
 }
 
 // How an answer ends, after which only the other invitation may count in the header and on the badge.

@@ -172,7 +172,7 @@ TEST_F(Paging, RunsOneScrollAtATimeAndTakesOnlyRepliesThatItExpects) {
     host.engine.hold();
     EXPECT_EQ(host.view.scroll(), "Success");
     EXPECT_EQ(host.view.scroll(), "Failure");
-    EXPECT_EQ(host.engine.requests.count(kHistoryPage), 1);
+    EXPECT_EQ(host.engine.requests.waitForCount(1, kHistoryPage).size(), 1);
     host.engine.release();
     EXPECT_EQ(shown(stored.size()), idsOf(stored));
 }
