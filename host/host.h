@@ -61,7 +61,8 @@ public:
     // Signs in, then `loadView`.
     void openPanel();
     // Reports the view's document ready where that starts a fresh load (after a sign-in or a network retry), and waits
-    // until the first timeline and the stored invitations have reached the view.
+    // until the module has asked for the first timeline and the stored invitations and has filed them, as `settle`
+    // does. What it sends the view of them may still be on its way.
     void loadView();
     // Waits until the module has filed all that the engine has told it, and has asked the engine for nothing since, so
     // that the engine's journal also shows what did not happen. What the filing sends to other receivers goes out in

@@ -65,15 +65,19 @@ TEST_F(Worker, InvitationsGoOutOneByOneAheadOfTheTimelineWhateverItsSwitchSays) 
     deliver(
         {follower("f"), fromAda("i1", subtypes::kFeedbackCircleInvite), fromAda("i2", subtypes::kCoOwnProjectInvite)});
 
-    const auto isShown = [](const host::Message& message) {
-        return (message.targetId == host::applet::kView || message.targetId == host::applet::kTray ||
-                message.name == "UpdateDock") &&
-               message.name != "UpdateTimestamp";
+    // Each receiver gets its messages in order; the receivers may get theirs in any order.
+    const auto names = [this](const char* receiver) {
+        return host.messages.each(&host::Message::name, [&](const host::Message& message) {
+            return message.targetId == receiver && message.name != "UpdateTimestamp";
+        });
     };
-    host.messages.waitForCount(9, isShown);
-    EXPECT_THAT(host.messages.each(&host::Message::name, isShown),
-                ElementsAre("UpdateNotification", "ShowHeaderBar", "UpdateDock", "UpdateNotification", "ShowHeaderBar",
-                            "UpdateDock", "FreshTimelineNotification", "ShowTrayNotification", "ShowTrayNotification"));
+    host.messages.waitForCount(5, [](const host::Message& message) {
+        return message.targetId == host::applet::kView && message.name != "UpdateTimestamp";
+    });
+    EXPECT_THAT(names(host::applet::kView), ElementsAre("UpdateNotification", "ShowHeaderBar", "UpdateNotification",
+                                                        "ShowHeaderBar", "FreshTimelineNotification"));
+    host.tray.toasts.waitForCount(2);
+    EXPECT_THAT(names(host::applet::kTray), ElementsAre("ShowTrayNotification", "ShowTrayNotification"));
     EXPECT_THAT(host.view.headers.all(),
                 ElementsAre(host::Header{"1 Invite", false}, host::Header{"2 Invites", false}));
     host.dock.badges.waitForLast(host::Badge{true, 2});

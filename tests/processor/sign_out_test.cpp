@@ -133,11 +133,11 @@ TEST_F(SignOut, TwiceAtOnceWaitsForALoadOnAnotherThreadAndThenEndsIt) {
         EXPECT_EQ(signOut.get(), kSuccess);
     }
     // The load's thread leaves the sign-outs that came meanwhile to the module, which runs them after it.
-    EXPECT_TRUE(support::eventually([&] {
-        return among(host.messages, {kLastOfTheLoad, "SetValue", "UpdateDock"}).size() >= 5;
-    }));
-    EXPECT_THAT(among(host.messages, {kLastOfTheLoad, "SetValue", "UpdateDock"}),
-                ElementsAre(kLastOfTheLoad, "SetValue", "UpdateDock", "SetValue", "UpdateDock"));
+    // The container's messages keep their order; the preference service is another receiver.
+    EXPECT_THAT(among(host.messages, {kLastOfTheLoad, "SetValue", "UpdateDock"}, 5),
+                UnorderedElementsAre(kLastOfTheLoad, "SetValue", "UpdateDock", "SetValue", "UpdateDock"));
+    EXPECT_THAT(among(host.messages, {kLastOfTheLoad, "UpdateDock"}),
+                ElementsAre(kLastOfTheLoad, "UpdateDock", "UpdateDock"));
     expectNoSession();
 }
 

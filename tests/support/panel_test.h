@@ -40,7 +40,7 @@ protected:
     // Has the web service listen for https too, with a certificate that the module alone trusts, and makes that the
     // asset server. Before `start`.
     void serveHttps();
-    // Has the engine publish `notifications`, and returns once the module has dealt with them.
+    // Has the engine publish `notifications`, and returns once the module has filed them (see Host::settle).
     void publish(const std::vector<::host::Notification>& notifications);
 
     // For each run of `xdg-open` so far, its arguments joined by blanks.
