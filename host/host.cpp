@@ -1,5 +1,6 @@
 #include "host/host.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,8 @@ namespace {
 constexpr size_t kInvitationKinds = 7;
 // The kind of the notifications that the module shows as its payload says; the engine signals each sub-type.
 constexpr const char* kMarkerType = "com.velto.vosk.generic.v1";
+// What the module logs as a session begins to load.
+constexpr const char* kLoadStarts = "Starting load operations";
 
 std::atomic<Host*> currentHost = nullptr;
 
@@ -111,14 +114,21 @@ void Host::settle() {
     for (size_t before = SIZE_MAX; before != engine.traffic();) {
         before = engine.traffic();
         const std::string marker = "settle-marker-" + std::to_string(m_nextMarker++) + '.';
+        const auto isRefusal = [marker](const LogLine& line) {
+            return line.matches("Notification ignored") && line.matches("NotificationID : " + marker);
+        };
+        // A session that the module had still to reset or load may have taken the signal, and the next drops it.
+        const auto isFate = [&](const LogLine& line) { return isRefusal(line) || line.matches(kLoadStarts); };
+        const size_t earlierFates = log.count(isFate);
         engine.signalMarker({.id = marker,
                              .type = kMarkerType,
                              .subType = marker,
                              .payload = R"({"timeline": {"viewtype": "none"}})",
                              .timestamp = 1});
-        log.waitFor([&](const LogLine& line) {
-            return line.matches("Notification ignored") && line.matches("NotificationID : " + marker);
-        });
+        const std::vector<LogLine> fates = log.waitForCount(earlierFates + 1, isFate);
+        if (std::ranges::none_of(fates, isRefusal)) {
+            before = SIZE_MAX;  // a load came first: once more, on the session that it began
+        }
     }
 }
 
