@@ -207,6 +207,29 @@ Changes ignores(host::Host& host) {
     return all;
 }
 
+enum GuideMove { kVisit, kSkip, kClick };
+
+// The user's moves on the guide's first step.
+Changes onTheAppsStep(host::View& view, const std::vector<GuideMove>& moves) {
+    Changes all;
+    for (const GuideMove move : moves) {
+        all.emplace_back([&view, move] {
+            switch (move) {
+                case kVisit:
+                    view.visitPanel("AppsPanel_BL");
+                    break;
+                case kSkip:
+                    view.skipGuideStep("AppsPanel_UI");
+                    break;
+                case kClick:
+                    view.clickGuideStep("AppsPanel_UI");
+                    break;
+            }
+        });
+    }
+    return all;
+}
+
 const SlowStore kSlowStores[] = {
     {"IgnoredUpdatesEachWhileTheLastIsStored",
      [](const Stage& stage) { overlapping(stage, ignores(stage.host)); },
@@ -216,18 +239,12 @@ const SlowStore kSlowStores[] = {
      {{kPrefIgnoredUpdates, "product-0,product-1,product-2,product-3,product-4,product-5"}}},
     {"AGuideStepSkippedThenVisitedAndClicked",
      [](const Stage& stage) {
-         host::View& view = stage.host.view;
-         overlapping(stage,
-                     {[&view] { view.skipGuideStep("AppsPanel_UI"); }, [&view] { view.visitPanel("AppsPanel_BL"); },
-                      [&view] { view.clickGuideStep("AppsPanel_UI"); }});
+         overlapping(stage, onTheAppsStep(stage.host.view, {kSkip, kVisit, kClick}));
      },
      {{"GettingStartedDownloadUpdate", kStepSkipped}}},
     {"AGuideStepDoneThenSkipped",
      [](const Stage& stage) {
-         host::View& view = stage.host.view;
-         overlapping(stage,
-                     {[&view] { view.visitPanel("AppsPanel_BL"); }, [&view] { view.skipGuideStep("AppsPanel_UI"); },
-                      [&view] { view.visitPanel("AppsPanel_BL"); }});
+         overlapping(stage, onTheAppsStep(stage.host.view, {kVisit, kSkip, kVisit}));
      },
      {{"GettingStartedDownloadUpdate", kStepSkipped}}},
     {"NotificationsExistAtSignIn",
