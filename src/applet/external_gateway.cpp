@@ -1,12 +1,15 @@
 #include "applet/external_gateway.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -51,7 +54,7 @@ public:
         {
             const std::scoped_lock lock(m_lock);
             if (locked || !m_entries.empty() || isBusy(lane)) {
-                m_entries.push_back({&gateway, message, lane, sentFor, std::move(delivered)});
+                m_entries.push_back({&gateway, message, lane, sentFor, std::move(delivered), m_nextSequence++});
                 if (locked) {
                     return {};
                 }
@@ -73,13 +76,18 @@ public:
         return reply;
     }
 
-    // Called with no lock held.
+    // Called with no lock held. A thread of the host sends what was queued when it began, and a few more; what other
+    // threads queue after that is left to the sender, so that they cannot keep it for as long as they go on.
     void sendEntries() noexcept {
         std::unique_lock lock(m_lock);
+        const std::uint64_t limit = t_isSender ? UINT64_MAX : m_nextSequence + kOthersShare;
         for (;;) {
             const auto next =
                 std::ranges::find_if(m_entries, [this](const Entry& entry) { return !isBusy(entry.lane); });
             if (next == m_entries.end()) {
+                return;
+            }
+            if (next->sequence >= limit && handToSender(lock)) {
                 return;
             }
             Entry entry = std::move(*next);
@@ -109,8 +117,61 @@ private:
         Lane lane;
         generation::Generation sentFor;
         std::function<void()> delivered;  // may be empty
+        std::uint64_t sequence;
     };
 
+    // How many messages that other threads queue after a thread began to send it still sends for them.
+    static constexpr std::uint64_t kOthersShare = 64;
+
+    // The sender ends once it finds nothing free to send; since it decides so under m_lock, it cannot miss what a
+    // thread hands it meanwhile, and it calls nothing after that, so the next start may join it at once. Needs
+    // m_lock, which it may let go of and take again; false if no sender could be started.
+    bool handToSender(std::unique_lock<std::mutex>& lock) {
+        if (m_bSenderRunning) {
+            return true;
+        }
+        std::thread ended;
+        try {
+            ended = std::exchange(m_sender, std::thread([this] { runAsSender(); }));
+        } catch (const std::system_error&) {
+            return false;
+        }
+        m_bSenderRunning = true;
+        lock.unlock();
+        if (ended.joinable()) {
+            ended.join();
+        }
+        lock.lock();
+        return true;
+    }
+
+    void runAsSender() {
+        t_isSender = true;
+        for (;;) {
+            sendEntries();
+            const std::scoped_lock lock(m_lock);
+            if (std::ranges::none_of(m_entries, [this](const Entry& entry) { return !isBusy(entry.lane); })) {
+                m_bSenderRunning = false;
+                return;
+            }
+        }
+    }
+
+public:
+    void joinSender() {
+        std::thread sender;
+        {
+            const std::scoped_lock lock(m_lock);
+            sender = std::move(m_sender);
+        }
+        if (sender.joinable() && sender.get_id() != std::this_thread::get_id()) {
+            sender.join();
+        } else if (sender.joinable()) {
+            sender.detach();
+        }
+    }
+
+private:
     static Lane laneOf(const MessageObject& message) {
         const std::hash<std::string> digest;
         return digest(message.targetType) * 31 + digest(message.targetID);
@@ -137,10 +198,19 @@ private:
         return reply;
     }
 
+    static inline thread_local bool t_isSender = false;
+
     std::mutex m_lock;
-    std::deque<Entry> m_entries;    // guarded by m_lock
-    std::vector<Lane> m_busyLanes;  // guarded by m_lock; a thread is sending on each, a few at most
+    std::deque<Entry> m_entries;       // guarded by m_lock
+    std::vector<Lane> m_busyLanes;     // guarded by m_lock; a thread is sending on each, a few at most
+    std::uint64_t m_nextSequence = 0;  // guarded by m_lock; that of the next message queued
+    std::thread m_sender;              // guarded by m_lock; the latest, running or ended
+    bool m_bSenderRunning = false;     // guarded by m_lock; m_sender has not yet found nothing free to send
 };
+
+void ExternalGatewayBase::joinSender() {
+    Outbox::instance().joinSender();
+}
 
 bool ExternalGatewayBase::isInsideHostCall() {
     return t_hostCallDepth > 0;

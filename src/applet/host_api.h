@@ -28,7 +28,8 @@
  *
  * Order. The asynchronous messages to one receiver arrive in the order in which the module sent them, one callback at a
  * time, though not always on the thread that caused them: while one of them is being delivered, later ones wait in the
- * module, and the next thread to leave the module's locks behind sends them. Their reply is then not seen. A callback
+ * module, and the next thread to leave the module's locks behind sends them, or, once that thread has sent a share,
+ * a thread of the module's own. Their reply is then not seen. A callback
  * that waits for a later message to the same receiver waits for ever; one that waits for a message to another receiver
  * does not. A message that the module does not wait for, such as a stored preference or an analytics event, goes the
  * same way whatever its `isAsync` says. Synchronous messages, whose reply the module needs, are sent at once on the

@@ -1,6 +1,7 @@
 // The processor's own life: start-up, shut-down and the end of the process.
 #include "processor/message_processor.h"
 
+#include "applet/external_gateway.h"
 #include "applet/generation.h"
 #include "context/applet_ids.h"
 #include "context/global_context.h"
@@ -74,6 +75,7 @@ int DovrelBLMessageProcessor::finalize(const char* /*text*/) {
     }
     joinCourier();
     joinRetiredThreads();
+    ExternalGatewayBase::joinSender();
     if (!m_bFinished.exchange(true)) {
         platform::joinAbandonedLookups();
         HttpServiceCommunicator::m_platLock.deleteLock();
@@ -88,11 +90,13 @@ void DovrelBLMessageProcessor::stopAtProcessExit() {
     m_bRunning = false;
     if (m_bFinished) {
         joinCourier();  // it may have run what came after `finalize`
+        ExternalGatewayBase::joinSender();
         return;
     }
     underLifeCycle([this] { resetState(true); }, LifeCycleWait::UntilDone);
     joinCourier();
     joinRetiredThreads();
+    ExternalGatewayBase::joinSender();
 }
 
 std::string DovrelBLMessageProcessor::dictionaryPath() const {

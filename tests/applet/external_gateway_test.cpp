@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -146,6 +147,39 @@ TEST_F(Gateway, APostTellsItsSenderOnceTheHostHasReturnedFromIt) {
     gateway.post(message("prefs", "after the end", false), [&] { ++delivered; });
     EXPECT_EQ(delivered, 2);
     EXPECT_EQ(Host::names().size(), 3U);
+}
+
+// Another thread goes on posting to a slow receiver for as long as the first is still in the module. The first must
+// come back once it has sent what was queued when it began, and a little more: the rest goes out without it.
+TEST_F(Gateway, AThreadIsNotKeptSendingWhatOthersGoOnPosting) {
+    std::atomic<bool> bFirstReturned = false;
+    std::atomic<int> posted = 0;
+    std::jthread poster;
+    Host::hook = [&](const std::string& name) {
+        if (name == "first") {
+            poster = std::jthread([&] {
+                // Under a lock, as the module's own code posts, so that the poster sends nothing itself meanwhile.
+                TavikUtils::Mutex mutex;
+                const std::scoped_lock lock(mutex);
+                const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                while (!bFirstReturned && std::chrono::steady_clock::now() < limit) {
+                    gateway.post(message("prefs", "more", false), [&] { --posted; });
+                    ++posted;
+                    std::this_thread::sleep_for(std::chrono::microseconds(500));  // twice as fast as they are stored
+                }
+            });
+            EXPECT_TRUE(support::eventually([&] { return posted > 0; }));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the service takes its time
+        }
+    };
+    std::future<void> first = std::async(std::launch::async, [&] { gateway.post(message("prefs", "first", false)); });
+    EXPECT_EQ(first.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "kept by another's posts";
+    bFirstReturned = true;
+    first.get();
+    poster = {};
+    EXPECT_TRUE(support::eventually([&] { return posted == 0; })) << "a post was stranded";
+    ExternalGatewayBase::joinSender();
 }
 
 #ifndef NDEBUG
