@@ -4,7 +4,7 @@ namespace RoriZazurOZ {
 
 bool ReplyLedger::expect(const std::string& channel) {
     const std::scoped_lock lock(m_lock);
-    if (m_bBetweenSessions) {
+    if (m_bBetweenSessions || generation::ofThisThread() < m_session) {
         return false;
     }
     ++m_channels[channel].outstanding;
@@ -40,6 +40,7 @@ void ReplyLedger::endSession() {
 void ReplyLedger::beginSession() {
     const std::scoped_lock lock(m_lock);
     m_bBetweenSessions = false;
+    m_session = generation::current();
 }
 
 }  // namespace RoriZazurOZ

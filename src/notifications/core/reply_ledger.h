@@ -3,7 +3,9 @@
 // Data answers carry nothing of the request that they answer, but the engine answers every request once and in the
 // order in which it came. So the requests that are still unanswered when a session ends are counted for each channel,
 // and that many answers on the channel are dropped before any is taken again. While a session is being ended, no
-// request goes out at all: nobody would take its answer. Thread-safe.
+// request goes out at all: nobody would take its answer. Nor does one from a thread that works for a session before
+// the one under way (applet/generation.h), such as the poll of an ended session that had not yet seen its stop when
+// the next began: its answer would be taken for the new session's. Thread-safe.
 #pragma once
 
 #include <functional>
@@ -11,6 +13,7 @@
 #include <mutex>
 #include <string>
 
+#include "applet/generation.h"
 #include "utils/held_locks.h"
 
 namespace RoriZazurOZ {
@@ -18,7 +21,8 @@ namespace RoriZazurOZ {
 class ReplyLedger {
 public:
     // Counts a request whose answer will come on `channel`. False, counting nothing, from the end of a session until
-    // the next begins: the request must then not be sent.
+    // the next begins, and on a thread that works for an earlier session than the one under way: the request must
+    // then not be sent.
     bool expect(const std::string& channel);
     // Takes an answer that came on `channel`, or drops it if it belongs to an earlier session. `take` runs only for an
     // answer that is taken, under this ledger's lock, which makes it one step with the count: it may take no lock
@@ -38,6 +42,7 @@ private:
     TavikUtils::Mutex m_lock;  // a leaf; guards all that follows
     std::map<std::string, Counts> m_channels;
     bool m_bBetweenSessions = false;
+    generation::Generation m_session = 0;  // the generation under way when the session began
 };
 
 }  // namespace RoriZazurOZ

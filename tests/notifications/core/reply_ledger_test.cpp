@@ -1,6 +1,7 @@
 #include "notifications/core/reply_ledger.h"
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -35,6 +36,24 @@ TEST(ReplyLedger, DropsOnEachChannelTheAnswersOwedToTheEndedSessionAndNoMore) {
     EXPECT_TRUE(answer("page", "new page"));
     EXPECT_TRUE(answer("page", "unasked page"));
     EXPECT_THAT(taken, ElementsAre("first answer", "unasked", "new data", "new page", "unasked page"));
+}
+
+// A thread of the ended session that asks only once the next one has begun, as a poll that had not yet seen its stop
+// does, sends nothing: its answer would be taken for the new session's.
+TEST(ReplyLedger, RefusesAThreadOfAnEndedSessionOnceTheNextHasBegun) {
+    ReplyLedger ledger;
+    ledger.beginSession();
+    const generation::Scope ofTheFirstSession(generation::current());
+    EXPECT_TRUE(ledger.expect("poll"));
+    std::thread([&] {  // a reset, and the next session's first request
+        ledger.endSession();
+        generation::advance();
+        ledger.beginSession();
+        EXPECT_TRUE(ledger.expect("poll"));
+    }).join();
+    EXPECT_FALSE(ledger.expect("poll"));
+    EXPECT_FALSE(ledger.accept("poll"));  // the first session's answer
+    EXPECT_TRUE(ledger.accept("poll"));   // the next one's
 }
 
 }  // namespace
