@@ -10,6 +10,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -30,12 +31,13 @@ struct HostCall {
 
 }  // namespace
 
-// The asynchronous messages that are still to go out, oldest first. Each receiver has a lane of its own: the messages
-// of one lane go out in order and one at a time, so that a host that holds up one receiver's callback does not hold up
-// the others. A thread that holds no lock takes the oldest message whose lane is free, sends it and looks again, until
-// none is left that it may send. A message to a receiver that shows it is dropped instead if its session has ended by
-// the time it takes its lane, so that nothing of that session follows the reset's own messages. The lock is not one of
-// the counted ones: it is held only to take a message, add one or mark a lane, never while the host is called.
+// The asynchronous messages that are still to go out. Each receiver has a lane of its own: the messages of one lane go
+// out in order and one at a time, so that a host that holds up one receiver's callback does not hold up the others. A
+// thread that holds no lock takes the oldest message of a lane that is free, sends it and looks again, until none is
+// left that it may send; taking one costs the same however many wait. A message to a receiver that shows it is dropped
+// instead if its session has ended by the time it takes its lane, so that nothing of that session follows the reset's
+// own messages. The lock is not one of the counted ones: it is held only to take a message, add one or mark a lane,
+// never while the host is called.
 class Outbox {
 public:
     static Outbox& instance() {
@@ -53,15 +55,20 @@ public:
         bool dropped = false;
         {
             const std::scoped_lock lock(m_lock);
-            if (locked || !m_entries.empty() || isBusy(lane)) {
-                m_entries.push_back({&gateway, message, lane, sentFor, std::move(delivered), m_nextSequence++});
+            LaneQueue& queue = m_lanes[lane];
+            if (locked || m_queued > 0 || queue.busy) {
+                queue.entries.push_back({&gateway, message, sentFor, std::move(delivered), m_nextSequence++});
+                ++m_queued;
+                if (!queue.busy && queue.entries.size() == 1) {
+                    m_ready.push_back(lane);
+                }
                 if (locked) {
                     return {};
                 }
             } else if (generation::isStale(message, sentFor)) {
                 dropped = true;
             } else {
-                m_busyLanes.push_back(lane);
+                queue.busy = true;
                 sendsNow = true;
             }
         }
@@ -78,21 +85,26 @@ public:
 
     // Called with no lock held. A thread of the host sends what was queued when it began, and a few more; what other
     // threads queue after that is left to the sender, so that they cannot keep it for as long as they go on.
-    void sendEntries() noexcept {
+    void sendEntries() {
         std::unique_lock lock(m_lock);
-        const std::uint64_t limit = t_isSender ? UINT64_MAX : m_nextSequence + kOthersShare;
-        for (;;) {
-            const auto next =
-                std::ranges::find_if(m_entries, [this](const Entry& entry) { return !isBusy(entry.lane); });
-            if (next == m_entries.end()) {
+        const std::uint64_t ownLimit = m_nextSequence + kOthersShare;
+        while (!m_ready.empty()) {
+            const Lane lane = m_ready.front();
+            LaneQueue& queue = m_lanes[lane];
+            if (t_isSender && queue.entries.front().sequence >= m_senderLimit) {
+                m_ready.pop_front();
+                m_parked.push_back(lane);  // until `joinSender` has joined this sender
+                continue;
+            }
+            if (!t_isSender && queue.entries.front().sequence >= ownLimit && handToSender(lock)) {
                 return;
             }
-            if (next->sequence >= limit && handToSender(lock)) {
-                return;
-            }
-            Entry entry = std::move(*next);
-            m_entries.erase(next);
+            m_ready.pop_front();
+            Entry entry = std::move(queue.entries.front());
+            queue.entries.pop_front();
+            --m_queued;
             if (generation::isStale(entry.message, entry.sentFor)) {
+                makeReady(lane, queue);
                 if (entry.delivered) {
                     lock.unlock();
                     entry.delivered();
@@ -100,10 +112,37 @@ public:
                 }
                 continue;
             }
-            m_busyLanes.push_back(entry.lane);
+            queue.busy = true;
             lock.unlock();
-            sendOn(entry.lane, *entry.gateway, entry.message, entry.delivered);
+            sendOn(lane, *entry.gateway, entry.message, entry.delivered);
             lock.lock();
+        }
+    }
+
+    // Waits for the module's own sender to send what was queued until now; the lanes whose next message was queued
+    // later it leaves, and a new sender takes them up once this one has been joined, so that threads that go on
+    // queueing cannot keep the join.
+    void joinSender() {
+        std::thread sender;
+        {
+            const std::scoped_lock lock(m_lock);
+            m_senderLimit = std::min(m_senderLimit, m_nextSequence);
+            ++m_joins;
+            sender = std::move(m_sender);
+        }
+        if (sender.joinable() && sender.get_id() != std::this_thread::get_id()) {
+            sender.join();
+        } else if (sender.joinable()) {
+            sender.detach();
+        }
+        std::unique_lock lock(m_lock);
+        if (--m_joins == 0) {
+            m_senderLimit = UINT64_MAX;
+            m_ready.insert(m_ready.end(), m_parked.begin(), m_parked.end());
+            m_parked.clear();
+            if (!m_ready.empty()) {
+                handToSender(lock);
+            }
         }
     }
 
@@ -114,17 +153,28 @@ private:
     struct Entry {
         const ExternalGatewayBase* gateway;
         MessageObject message;
-        Lane lane;
         generation::Generation sentFor;
         std::function<void()> delivered;  // may be empty
         std::uint64_t sequence;
     };
 
+    struct LaneQueue {
+        std::deque<Entry> entries;  // oldest first
+        bool busy = false;          // a thread is sending on it
+    };
+
     // How many messages that other threads queue after a thread began to send it still sends for them.
     static constexpr std::uint64_t kOthersShare = 64;
 
-    // The sender ends once it finds nothing free to send; since it decides so under m_lock, it cannot miss what a
-    // thread hands it meanwhile, and it calls nothing after that, so the next start may join it at once. Needs
+    // Needs m_lock. A lane that is free and has messages waits in m_ready, or in m_parked while a join holds it, once.
+    void makeReady(Lane lane, const LaneQueue& queue) {
+        if (!queue.busy && !queue.entries.empty()) {
+            m_ready.push_back(lane);
+        }
+    }
+
+    // The sender ends once it finds nothing free that it may send; since it decides so under m_lock, it cannot miss
+    // what a thread hands it meanwhile, and it calls nothing after that, so the next start may join it at once. Needs
     // m_lock, which it may let go of and take again; false if no sender could be started.
     bool handToSender(std::unique_lock<std::mutex>& lock) {
         if (m_bSenderRunning) {
@@ -150,47 +200,29 @@ private:
         for (;;) {
             sendEntries();
             const std::scoped_lock lock(m_lock);
-            if (std::ranges::none_of(m_entries, [this](const Entry& entry) { return !isBusy(entry.lane); })) {
+            if (m_ready.empty()) {
                 m_bSenderRunning = false;
                 return;
             }
         }
     }
 
-public:
-    void joinSender() {
-        std::thread sender;
-        {
-            const std::scoped_lock lock(m_lock);
-            sender = std::move(m_sender);
-        }
-        if (sender.joinable() && sender.get_id() != std::this_thread::get_id()) {
-            sender.join();
-        } else if (sender.joinable()) {
-            sender.detach();
-        }
-    }
-
-private:
     static Lane laneOf(const MessageObject& message) {
         const std::hash<std::string> digest;
         return digest(message.targetType) * 31 + digest(message.targetID);
     }
 
-    // Needs m_lock.
-    bool isBusy(Lane lane) const { return std::ranges::find(m_busyLanes, lane) != m_busyLanes.end(); }
-
-    // Sends on a lane that the caller has marked busy, frees it again, then tells `delivered`.
+    // Sends on a lane that the caller has marked busy, frees it again, also if the thread's stack unwinds, then tells
+    // `delivered`.
     std::string sendOn(Lane lane, const ExternalGatewayBase& gateway, const MessageObject& message,
                        const std::function<void()>& delivered) {
         std::string reply;
-        try {
-            reply = gateway.deliver(message);
-        } catch (...) {  // NOLINT(bugprone-empty-catch): the message is lost, not its lane
-        }
         {
-            const std::scoped_lock lock(m_lock);
-            m_busyLanes.erase(std::ranges::find(m_busyLanes, lane));
+            const LaneRelease release(*this, lane);
+            try {
+                reply = gateway.deliver(message);
+            } catch (...) {  // NOLINT(bugprone-empty-catch): the message is lost, not its lane
+            }
         }
         if (delivered) {
             delivered();
@@ -198,14 +230,36 @@ private:
         return reply;
     }
 
+    class LaneRelease {
+    public:
+        LaneRelease(Outbox& outbox, Lane lane) : m_outbox(outbox), m_lane(lane) {}
+        ~LaneRelease() {
+            const std::scoped_lock lock(m_outbox.m_lock);
+            LaneQueue& queue = m_outbox.m_lanes[m_lane];
+            queue.busy = false;
+            m_outbox.makeReady(m_lane, queue);
+        }
+        LaneRelease(const LaneRelease&) = delete;
+        LaneRelease& operator=(const LaneRelease&) = delete;
+
+    private:
+        Outbox& m_outbox;
+        Lane m_lane;
+    };
+
     static inline thread_local bool t_isSender = false;
 
     std::mutex m_lock;
-    std::deque<Entry> m_entries;       // guarded by m_lock
-    std::vector<Lane> m_busyLanes;     // guarded by m_lock; a thread is sending on each, a few at most
-    std::uint64_t m_nextSequence = 0;  // guarded by m_lock; that of the next message queued
-    std::thread m_sender;              // guarded by m_lock; the latest, running or ended
-    bool m_bSenderRunning = false;     // guarded by m_lock; m_sender has not yet found nothing free to send
+    std::unordered_map<Lane, LaneQueue> m_lanes;  // guarded by m_lock; a few receivers
+    std::deque<Lane> m_ready;                     // guarded by m_lock; free lanes with messages, oldest first
+    std::vector<Lane> m_parked;                   // guarded by m_lock; those that a join holds back from the sender
+    std::size_t m_queued = 0;                     // guarded by m_lock; messages in all lanes
+    std::uint64_t m_nextSequence = 0;             // guarded by m_lock; that of the next message queued
+    std::thread m_sender;                         // guarded by m_lock; the latest, running or ended
+    bool m_bSenderRunning = false;                // guarded by m_lock; m_sender has not yet found nothing to send
+    // guarded by m_lock; while `joinSender` waits, the sender sends only what was queued before it began
+    std::uint64_t m_senderLimit = UINT64_MAX;
+    int m_joins = 0;  // guarded by m_lock; `joinSender` calls under way
 };
 
 void ExternalGatewayBase::joinSender() {

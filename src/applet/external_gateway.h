@@ -48,7 +48,8 @@ public:
     // Sends what is queued and free to go, unless this thread holds a lock.
     static void sendQueued();
     // Waits for the module's own sender, which sends what threads of the host left over once they had sent their
-    // share. For `finalize` from a thread of the host, once nothing more is sent.
+    // share, to send what was queued before the call; what other threads queue meanwhile goes out after the call has
+    // returned, so that they cannot keep it. For `finalize` from a thread of the host and for the end of the process.
     static void joinSender();
 
     // Whether the calling thread is inside one of the host's callbacks, where the host may have called the module

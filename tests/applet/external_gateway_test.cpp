@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "support/eventually.h"
+#include "support/watchdog.h"
 #include "utils/held_locks.h"
 
 namespace RoriZazurOZ {
@@ -179,6 +180,41 @@ TEST_F(Gateway, AThreadIsNotKeptSendingWhatOthersGoOnPosting) {
     first.get();
     poster = {};
     EXPECT_TRUE(support::eventually([&] { return posted == 0; })) << "a post was stranded";
+    ExternalGatewayBase::joinSender();
+}
+
+// Another thread goes on posting to a slow receiver faster than it stores them, and a thread that holds no lock has
+// handed what it could not send to the module's sender. Joining the sender waits for what was queued before the join,
+// and not for what comes after it; that still goes out once the join has returned.
+TEST_F(Gateway, JoiningTheSenderWaitsOnlyForWhatWasQueuedBeforeIt) {
+    std::atomic<bool> bJoined = false;
+    std::atomic<int> posted = 0;
+    std::atomic<int> delivered = 0;
+    Host::hook = [](const std::string&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the service takes its time
+    };
+    std::jthread poster([&] {
+        // Under a lock, as the module's own code posts, so that the poster sends nothing itself meanwhile.
+        TavikUtils::Mutex mutex;
+        const std::scoped_lock lock(mutex);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!bJoined && std::chrono::steady_clock::now() < limit) {
+            gateway.post(message("prefs", "more", false), [&] { ++delivered; });
+            ++posted;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));  // twice as fast as they are stored
+        }
+    });
+    ASSERT_TRUE(support::eventually([&] { return posted > 20; }));
+    gateway.post(message("prefs", "free", false));  // sends a share, and hands the rest to the sender
+    const int queuedBefore = posted;
+
+    support::Watchdog watchdog;
+    watchdog.call("joinSender", std::chrono::seconds(30), [] { ExternalGatewayBase::joinSender(); });
+    EXPECT_GE(delivered, queuedBefore);
+    bJoined = true;
+    poster = {};
+    EXPECT_TRUE(support::eventually([&] { return delivered == posted; })) << "a post was stranded";
+    watchdog.end();
     ExternalGatewayBase::joinSender();
 }
 

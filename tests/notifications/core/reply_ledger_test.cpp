@@ -50,7 +50,8 @@ TEST(ReplyLedger, RefusesAThreadOfAnEndedSessionOnceTheNextHasBegun) {
         generation::advance();
         ledger.beginSession();
         EXPECT_TRUE(ledger.expect("poll"));
-    }).join();
+    })
+        .join();
     EXPECT_FALSE(ledger.expect("poll"));
     EXPECT_FALSE(ledger.accept("poll"));  // the first session's answer
     EXPECT_TRUE(ledger.accept("poll"));   // the next one's
