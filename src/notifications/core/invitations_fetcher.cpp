@@ -50,7 +50,9 @@ void HistoricalUpdatesRequestsFetcher::FetchUpdatesAndRequests() {
 void HistoricalUpdatesRequestsFetcher::sendFetchRequestForTypeSubtype(const std::string& type,
                                                                       const std::string& subType) {
     std::unique_lock lock(m_urFetchLock);
-    const Progress progress = m_progress[engine::kindKey(type, subType)];
+    Progress& kind = m_progress[engine::kindKey(type, subType)];
+    const Progress progress = kind;
+    kind.bAsked = kind.hasMore;
     lock.unlock();
     if (!progress.hasMore) {
         return;
@@ -78,7 +80,12 @@ bool HistoricalUpdatesRequestsFetcher::processIncomingHistoricalUpdateNotificati
             return false;
         }
         const std::scoped_lock lock(m_urFetchLock);
-        m_progress[*reply->errorContext].hasMore = false;
+        Progress& kind = m_progress[*reply->errorContext];
+        if (!kind.bAsked) {
+            REPLY_LOG(Debug, "Not asked for in this session. Ignoring : %s", text.c_str());
+            return true;
+        }
+        kind.hasMore = false;
         return true;
     }
     if (reply->notifications.empty()) {

@@ -29,6 +29,9 @@ private:
     struct Progress {
         std::uint64_t lastTimeStamp = 0;  // 0 until a page has arrived
         bool hasMore = true;
+        // Asked for in this session. An answer that says a kind has no more counts only then: one that the engine
+        // still owed an earlier session may come on the same channel before any of this session's.
+        bool bAsked = false;
     };
     using IdsByTime = NewestFirst<std::string, std::string>;
 

@@ -226,6 +226,23 @@ TEST_F(Paging, AsksAgainOnlyForInvitationKindsThatMayHaveMore) {
     EXPECT_EQ(host.view.requests.count(), 2);
 }
 
+// An answer that the engine still owed an earlier session can come on the channel of the invitations before this
+// session has asked for anything there, when a host has sent a page of its own meanwhile. If it says that a kind has
+// no more, that kind must still be asked for.
+TEST_F(Paging, AnEndOfAKindThatWasNotAskedForIsNotTaken) {
+    start();
+    host.engine.deliverRaw(
+        "<notification-error><request-context>com.velto.selm.designlibrary.v1sharing.invite"
+        "</request-context><error code=\"1\"/></notification-error>",
+        kRequestsPage);
+    openPanel();
+    std::vector<std::string> asked;
+    for (const host::EngineRequest& request : host.engine.requests.all(kRequestsPage)) {
+        asked.push_back(request.xml.text("request-context"));
+    }
+    EXPECT_THAT(asked, testing::Contains("com.velto.selm.designlibrary.v1sharing.invite"));
+}
+
 using PagingAgainstTheClock = support::LinkedPanelTest;
 
 TEST_F(PagingAgainstTheClock, AScrollSettlesForWhatItHasAfter45Seconds) {
