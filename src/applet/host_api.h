@@ -16,7 +16,15 @@
  * the order in which they came: one that comes while another thread is handling one is left to the module, and its
  * call returns at once. The thread that is handling one also handles what had been left when it began, and no more:
  * what is left after that is handled by a thread of the module's own, so that no call is kept for long by the
- * messages of other threads. A `finalize`
+ * messages of other threads. Session messages that are left may be merged: a later sign-in, sign-out, shut-down,
+ * network retry or `finalize` makes a load that the view's "onDocumentReady" left before it moot; a later shut-down,
+ * sign-out or `finalize` one left before it; a later sign-in or sign-out a sign-in; and a later sign-out or network
+ * retry one of its own kind. What each message says of the user and the view counts at once, in the order in which
+ * they came. So however fast they come, what waits is a few steps at most, and the state that the last one asks for is
+ * reached once the work under way ends; the messages that a step sends go out as if the moot ones had never come.
+ * `finalize` from a thread of the host handles what had been left when it began, and its own stop, and joins the
+ * module's threads; it does not wait for what other threads send after it began, which is handled as messages that
+ * come after `finalize`. A `finalize`
  * made from inside a callback stops the session and returns 1, but cannot wait for the module's threads, which may be
  * waiting for that very thread: the host calls `finalize` once more, from a thread of its own, and that call waits for
  * the session's work and joins them. So a host must not make a callback wait for the thread that calls `finalize`. The

@@ -8,18 +8,19 @@
 
 namespace RoriZazurOZ {
 
-// Inside a call to the host the process ends without joining, and must not wait for the threads either.
+// Inside a call to the host the process ends without joining, and must not wait for the threads either; nor for what
+// other threads hand over while it ends.
 RetiredThreads::~RetiredThreads() {
-    if (!joinAll()) {
-        for (std::thread& thread : m_threads) {
-            thread.detach();
-        }
-        for (std::unique_ptr<JobManager>& pool : m_pools) {
-            static_cast<void>(pool.release());
-        }
-        if (m_reaper.joinable()) {
-            m_reaper.detach();
-        }
+    joinAll(false);
+    const std::scoped_lock lock(m_lock);
+    for (std::thread& thread : m_threads) {
+        thread.detach();
+    }
+    for (std::unique_ptr<JobManager>& pool : m_pools) {
+        static_cast<void>(pool.release());
+    }
+    if (m_reaper.joinable()) {
+        m_reaper.detach();
     }
 }
 
@@ -27,6 +28,7 @@ void RetiredThreads::add(std::thread thread) {
     if (thread.joinable()) {
         const std::scoped_lock lock(m_lock);
         m_threads.push_back(std::move(thread));
+        ++m_handedCount;
         startReaperIfIdle();
     }
 }
@@ -35,6 +37,7 @@ void RetiredThreads::add(std::unique_ptr<JobManager> pool) {
     if (pool) {
         const std::scoped_lock lock(m_lock);
         m_pools.push_back(std::move(pool));
+        ++m_handedCount;
         startReaperIfIdle();
     }
 }
@@ -42,6 +45,7 @@ void RetiredThreads::add(std::unique_ptr<JobManager> pool) {
 void RetiredThreads::addAfterJoins(std::function<void()> release) {
     const std::scoped_lock lock(m_lock);
     m_releases.push_back(std::move(release));
+    ++m_handedCount;
     startReaperIfIdle();
 }
 
@@ -76,6 +80,16 @@ void RetiredThreads::finish(Handed handed) {
     }
 }
 
+void RetiredThreads::finishAndCount(Handed handed) {
+    const std::size_t count = handed.size();
+    finish(std::move(handed));
+    {
+        const std::scoped_lock lock(m_doneLock);
+        m_doneCount += count;
+    }
+    m_doneChanged.notify_all();
+}
+
 void RetiredThreads::reap(std::thread previous) {
     if (previous.joinable()) {
         previous.join();
@@ -84,39 +98,67 @@ void RetiredThreads::reap(std::thread previous) {
         Handed handed;
         {
             const std::scoped_lock lock(m_lock);
+            if (m_joins > 0) {
+                m_bReaping = false;  // a join waits for it; the rest is for the next reaper
+                return;
+            }
             handed = takeHanded();
             if (handed.empty()) {
                 m_bReaping = false;
                 return;
             }
         }
-        finish(std::move(handed));
+        finishAndCount(std::move(handed));
     }
 }
 
-bool RetiredThreads::joinAll() {
+// What is handed over is taken in the order in which it came, so once the count of what is done reaches the count
+// handed over before the call, all of that is done. Then the reaper is asked to end after the batch under way, so that
+// what other threads go on handing over cannot keep the call, and a new one takes up the rest.
+bool RetiredThreads::joinAll(bool bRestart) {
     if (ExternalGatewayBase::isInsideHostCall()) {
         return false;
     }
+    std::uint64_t target = 0;
+    {
+        const std::scoped_lock lock(m_lock);
+        target = m_handedCount;
+    }
     for (;;) {
         std::unique_lock lock(m_lock);
-        std::thread reaper = std::move(m_reaper);
-        if (reaper.joinable()) {
-            lock.unlock();
-            if (reaper.get_id() == std::this_thread::get_id()) {
-                reaper.detach();  // the process is ending on the reaper
-            } else {
-                reaper.join();
-            }
-            continue;
-        }
         Handed handed = takeHanded();
         lock.unlock();
         if (handed.empty()) {
-            return true;
+            break;
         }
-        finish(std::move(handed));
+        finishAndCount(std::move(handed));
     }
+    {
+        // The reaper is finishing what it took.
+        std::unique_lock done(m_doneLock);
+        m_doneChanged.wait(done, [&] { return m_doneCount >= target; });
+    }
+    std::thread reaper;
+    {
+        const std::scoped_lock lock(m_lock);
+        ++m_joins;
+        reaper = std::move(m_reaper);
+    }
+    if (reaper.joinable() && reaper.get_id() != std::this_thread::get_id()) {
+        reaper.join();
+    } else if (reaper.joinable()) {
+        reaper.detach();  // the process is ending on the reaper
+    }
+    const std::scoped_lock lock(m_lock);
+    if (--m_joins == 0 && bRestart && !(m_threads.empty() && m_pools.empty() && m_releases.empty())) {
+        startReaperIfIdle();
+    }
+    return true;
+}
+
+bool RetiredThreads::isIdle() const {
+    const std::scoped_lock lock(m_lock);
+    return !m_bReaping && m_threads.empty() && m_pools.empty() && m_releases.empty();
 }
 
 bool RetiredThreads::hasPools() const {

@@ -9,6 +9,9 @@
 // they came. The next reaper joins the one before it, which has ended by then. Thread-safe.
 #pragma once
 
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -35,11 +38,14 @@ public:
     // `release` runs once every thread handed over until now has ended. It frees what those threads may still use.
     void addAfterJoins(std::function<void()> release);
 
-    // Waits for the reaper, then joins what is left and runs the releases: for `finalize` from a thread of the host,
-    // and for the end of the process. Does nothing, and returns false, inside a call to the host. A thread that calls
-    // it is never joined by it.
-    bool joinAll();
+    // Waits until all that was handed over before the call has been joined and released, by the reaper or here, and
+    // joins the reaper: for `finalize` from a thread of the host, and for the end of the process. What other threads
+    // hand over meanwhile is not waited for, so that they cannot keep it: with `bRestart` a new reaper takes it up.
+    // Does nothing, and returns false, inside a call to the host. A thread that calls it is never joined by it.
+    bool joinAll(bool bRestart = true);
     bool hasPools() const;
+    // Nothing is left to join or release, and no reaper is at it.
+    bool isIdle() const;
 
 private:
     struct Handed {
@@ -48,6 +54,7 @@ private:
         std::vector<std::function<void()>> releases;
 
         bool empty() const { return threads.empty() && pools.empty() && releases.empty(); }
+        std::size_t size() const { return threads.size() + pools.size() + releases.size(); }
     };
 
     // Needs m_lock.
@@ -55,6 +62,8 @@ private:
     void startReaperIfIdle();
     // Called with no lock held.
     static void finish(Handed handed);
+    // Finishes what was taken, and counts it as done.
+    void finishAndCount(Handed handed);
     void reap(std::thread previous);
 
     mutable TavikUtils::Mutex m_lock;                  // a leaf
@@ -63,6 +72,13 @@ private:
     std::vector<std::function<void()>> m_releases;     // guarded by m_lock
     std::thread m_reaper;                              // guarded by m_lock; the latest, running or ended
     bool m_bReaping = false;                           // guarded by m_lock; m_reaper has not yet found nothing left
+    std::uint64_t m_handedCount = 0;                   // guarded by m_lock; all that was ever handed over
+    int m_joins = 0;                                   // guarded by m_lock; `joinAll` calls that wait for m_reaper
+
+    // Not a counted lock: `joinAll` waits on it for the reaper.
+    std::mutex m_doneLock;
+    std::condition_variable m_doneChanged;
+    std::uint64_t m_doneCount = 0;  // guarded by m_doneLock; of m_handedCount, what has been joined or released
 };
 
 }  // namespace RoriZazurOZ

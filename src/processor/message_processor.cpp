@@ -61,22 +61,23 @@ int DovrelBLMessageProcessor::initialize(const char* argumentXml, Initialization
 // Called from inside one of the host's calls, it stops the session but cannot wait for the module's threads, which
 // may be waiting for this very thread. The host's next call of it, from a thread of its own, joins them.
 int DovrelBLMessageProcessor::finalize(const char* /*text*/) {
-    if (m_bRunning.exchange(false)) {
+    const bool bFirst = m_bRunning.exchange(false);
+    if (bFirst) {
         // Outside the life-cycle lock: the host may deliver the view's last messages on another thread before it
         // answers.
         TavikUtils::XMLBuilder view("applet");
         view.root().attribute("appletID", applets::kHomeView).attribute("appletVersion", applets::kVersion);
         sendSyncMessageToCore("UnloadApplet", view.compactStr());
-
-        underLifeCycle([this] { resetState(true); }, LifeCycleWait::UntilDone);
     }
     if (ExternalGatewayBase::isInsideHostCall() || m_bFinished) {
+        if (bFirst) {
+            leaveSessionStep(SessionStep::Stop);
+        }
         return 1;
     }
-    joinCourier();
-    joinRetiredThreads();
-    ExternalGatewayBase::joinSender();
-    if (!m_bFinished.exchange(true)) {
+    // The process-wide locks are let go of only once nothing uses them: while other threads go on sending, the next
+    // `finalize` or the end of the process does it.
+    if (stopAndJoin(bFirst, false) && !m_bFinished.exchange(true)) {
         platform::joinAbandonedLookups();
         HttpServiceCommunicator::m_platLock.deleteLock();
         GlobalContext::m_platLockAssetNotifications.deleteLock();
@@ -87,16 +88,8 @@ int DovrelBLMessageProcessor::finalize(const char* /*text*/) {
 // The host may have torn down whatever stands behind its callbacks by now, so it hears nothing of this stop.
 void DovrelBLMessageProcessor::stopAtProcessExit() {
     disconnectHost();
-    m_bRunning = false;
-    if (m_bFinished) {
-        joinCourier();  // it may have run what came after `finalize`
-        ExternalGatewayBase::joinSender();
-        return;
-    }
-    underLifeCycle([this] { resetState(true); }, LifeCycleWait::UntilDone);
-    joinCourier();
-    joinRetiredThreads();
-    ExternalGatewayBase::joinSender();
+    // After `finalize` there is no session to stop, but what came after it may still run.
+    static_cast<void>(stopAndJoin(!m_bFinished, true));
 }
 
 std::string DovrelBLMessageProcessor::dictionaryPath() const {

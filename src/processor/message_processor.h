@@ -17,6 +17,7 @@
 #include "applet/process_message_manager.h"
 #include "context/panels.h"
 #include "jobs/platform_lock.h"
+#include "processor/session_work.h"
 #include "utils/event.h"
 #include "utils/held_locks.h"
 
@@ -181,32 +182,46 @@ private:
     Reply UserContextData(Body body);
     Reply UpdateCloudList(Body body);
 
-    // session.cpp. Runs `work` as session work: one piece at a time, in the order in which they came, with no lock of
-    // the module held. No thread waits for another to finish its session work: one that finds another thread at it
-    // leaves `work` to that thread, which runs it once it has done its own. Work that a callback leaves on the thread
-    // that runs session work waits likewise until the piece under way is done. A thread of the host runs no more than
-    // what had been left when it took the work up, its own piece among it, so that other threads cannot keep it for
-    // as long as they go on leaving more: it hands the rest to the courier, a thread of the module's own. Only a
-    // `finalize` from a thread of the host waits (UntilDone), since it must join what the reset leaves.
-    enum class LifeCycleWait { No, UntilDone };
-    void underLifeCycle(std::function<void()> work, LifeCycleWait wait = LifeCycleWait::No);
-    void runLeftWork(bool wait);
-    bool hasLeftWork() const;
+    // session.cpp and session_work.h. A session message leaves a step, which runs as session work: one step at a time,
+    // in the order in which the messages came, with no lock of the module held, and none that a later one makes moot.
+    // No thread waits for another to finish its session work: one that finds another thread at it leaves its step to
+    // that thread, which runs it once it has done its own. A step that a callback leaves on the thread that runs
+    // session work waits likewise until the step under way is done. A thread of the host runs only the steps that
+    // stand for messages left before it took the work up, so that other threads cannot keep it for as long as they go
+    // on leaving more: it hands the rest to the courier, a thread of the module's own. Only `finalize` from a thread of
+    // the host, and the end of the process, wait: for what was left before them, and their own stop.
+    template <typename Record>
+    void leaveSessionStep(SessionStep step, Record record) {
+        m_sessionWork.leave(step, std::move(record));
+        runLeftWork();
+    }
+    void leaveSessionStep(SessionStep step) {
+        leaveSessionStep(step, [] { return false; });
+    }
+    void runLeftWork();
+    void runStep(const LeftStep& left);
+    void runStepsUpTo(std::uint64_t number);
     // False if no courier could be started.
     bool handLeftWorkToCourier();
     void runAsCourier();
-    // For `finalize` from a thread of the host, once no work is left.
     void joinCourier();
+    // For `finalize` from a thread of the host and for the end of the process: leaves a stop if `bStop`, runs what was
+    // left until then, and joins the module's threads. False if other threads of the host have meanwhile left work that
+    // still goes on, which may use what the module shares across sessions.
+    bool stopAndJoin(bool bStop, bool bExiting);
+    // session_handlers.cpp: the steps.
+    void loadStep();
+    void signInStep(bool bWasSignedIn);
+    void signOutStep();
 
     // Held by the thread that runs session work. Only `finalize` waits for it, so it is not among the counted locks:
     // the host may be called while it is held.
     std::mutex m_lifeCycleLock;
-    mutable TavikUtils::Mutex m_leftWorkLock;       // a leaf
-    std::vector<std::function<void()>> m_leftWork;  // guarded by m_leftWorkLock
+    SessionWork m_sessionWork;
     // Never held while the host is called or a thread is joined.
     std::mutex m_courierLock;
     std::thread m_courier;           // guarded by m_courierLock; the latest, running or ended
-    bool m_bCourierRunning = false;  // guarded by m_courierLock; m_courier has not yet found nothing left
+    bool m_bCourierRunning = false;  // guarded by m_courierLock; m_courier has not yet found nothing to take
     std::thread m_timeStringThread;  // guarded by m_lifeCycleLock
     TavikUtils::TavikEventsIntl m_timeStringEvent;
 

@@ -30,10 +30,7 @@ void DovrelBLMessageProcessor::PYX_NETWORK_ERROR_WithoutCallback(const std::stri
 }
 
 ProcessMessageOutput DovrelBLMessageProcessor::PYX_NETWORK_ERROR_RETRY(Body /*body*/) {
-    underLifeCycle([this] {
-        m_bLoadDone = false;
-        resetCurrentViewAndHeader(false);
-    });
+    leaveSessionStep(SessionStep::Retry);
     reloadHtml(false);
     return replies::kSuccess;
 }

@@ -1,6 +1,8 @@
 // The steps that begin and end a session. session_handlers.cpp decides when they run.
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -72,74 +74,118 @@ namespace {
 
 // Set while this thread runs session work, so that work that a callback leaves on it waits for the work under way.
 thread_local bool t_runsLifeCycle = false;
-// Set on the courier, which runs all that is left, however much more comes meanwhile.
+// Set on the courier, which runs all that is left, whatever more comes, unless a `finalize` holds the work.
 thread_local bool t_isCourier = false;
+
+// Marks this thread as the one that runs session work for as long as it holds the life-cycle, also when its stack
+// unwinds.
+class RunningLifeCycle {
+public:
+    explicit RunningLifeCycle(std::mutex& lifeCycle) : m_lock(lifeCycle, std::adopt_lock) { t_runsLifeCycle = true; }
+    ~RunningLifeCycle() { t_runsLifeCycle = false; }
+    RunningLifeCycle(const RunningLifeCycle&) = delete;
+    RunningLifeCycle& operator=(const RunningLifeCycle&) = delete;
+
+private:
+    std::unique_lock<std::mutex> m_lock;
+};
+
+const char* nameOf(SessionStep step) {
+    switch (step) {
+        case SessionStep::Load:
+            return "Load";
+        case SessionStep::SignIn:
+            return "SignIn";
+        case SessionStep::SignOut:
+            return "SignOut";
+        case SessionStep::Stop:
+            return "Stop";
+        case SessionStep::Retry:
+            return "Retry";
+    }
+    return "";
+}
+
+// A `finalize`'s hold on the steps that it runs, let go of as its stack unwinds too.
+class Hold {
+public:
+    Hold(SessionWork& work, std::uint64_t number) : m_work(work) { m_work.hold(number); }
+    ~Hold() { m_work.release(); }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+private:
+    SessionWork& m_work;
+};
 
 }  // namespace
 
-void DovrelBLMessageProcessor::underLifeCycle(std::function<void()> work, LifeCycleWait wait) {
-    {
-        const std::scoped_lock lock(m_leftWorkLock);
-        m_leftWork.push_back(std::move(work));
+void DovrelBLMessageProcessor::runStep(const LeftStep& left) {
+    generation::adoptCurrent();
+    HOME_LOG(Debug, "Session step %s for the messages %d to %d", nameOf(left.step), static_cast<int>(left.firstNumber),
+             static_cast<int>(left.number));
+    switch (left.step) {
+        case SessionStep::Load:
+            loadStep();
+            break;
+        case SessionStep::SignIn:
+            signInStep(left.bWasSignedIn);
+            break;
+        case SessionStep::SignOut:
+            signOutStep();
+            break;
+        case SessionStep::Stop:
+            resetState(true);
+            break;
+        case SessionStep::Retry:
+            m_bLoadDone = false;
+            resetCurrentViewAndHeader(false);
+            break;
     }
-    runLeftWork(wait == LifeCycleWait::UntilDone && !ExternalGatewayBase::isInsideHostCall());
 }
 
-bool DovrelBLMessageProcessor::hasLeftWork() const {
-    const std::scoped_lock lock(m_leftWorkLock);
-    return !m_leftWork.empty();
-}
-
-// Work is left only while another thread runs session work, and that thread looks for more once it has let go of the
-// life-cycle, so none is stranded: it runs it, or hands it to the courier. Each piece runs on its own, with no lock of
-// the module held.
-void DovrelBLMessageProcessor::runLeftWork(bool wait) {
+// Steps are left only while another thread runs session work, and that thread looks for more once it has let go of the
+// life-cycle, so none is stranded: it runs them, or hands them to the courier. Each step runs on its own, with no lock
+// of the module held.
+void DovrelBLMessageProcessor::runLeftWork() {
     if (t_runsLifeCycle) {
         return;
     }
-    const bool bAll = wait || t_isCourier;
     bool bDidShare = false;
-    while (hasLeftWork()) {
-        if (bDidShare && !bAll && handLeftWorkToCourier()) {
+    while (!m_sessionWork.empty()) {
+        if (bDidShare && !t_isCourier && handLeftWorkToCourier()) {
             return;
         }
-        std::unique_lock lifeCycle(m_lifeCycleLock, std::defer_lock);
-        if (wait) {
-            lifeCycle.lock();
-        } else if (!lifeCycle.try_lock()) {
+        if (t_isCourier) {
+            m_lifeCycleLock.lock();
+        } else if (!m_lifeCycleLock.try_lock()) {
             return;
         }
-        t_runsLifeCycle = true;
-        std::size_t share = 0;
-        {
-            const std::scoped_lock lock(m_leftWorkLock);
-            share = bAll || bDidShare ? SIZE_MAX : m_leftWork.size();
+        const RunningLifeCycle running(m_lifeCycleLock);
+        // A thread of the host runs the steps that stand for messages left before it took the work up; the courier
+        // all that no `finalize` holds back.
+        const std::uint64_t share = m_sessionWork.nextNumber();
+        while (const std::optional<LeftStep> left =
+                   m_sessionWork.take(t_isCourier ? m_sessionWork.heldLimit() : share)) {
+            runStep(*left);
         }
-        for (; share > 0; --share) {
-            std::function<void()> next;
-            {
-                const std::scoped_lock lock(m_leftWorkLock);
-                if (m_leftWork.empty()) {
-                    break;
-                }
-                next = std::move(m_leftWork.front());
-                m_leftWork.erase(m_leftWork.begin());
-            }
-            try {
-                generation::adoptCurrent();
-                next();
-            } catch (...) {
-                t_runsLifeCycle = false;
-                throw;
-            }
-        }
-        t_runsLifeCycle = false;
         bDidShare = true;
+        if (t_isCourier && !m_sessionWork.canTake(m_sessionWork.heldLimit())) {
+            return;
+        }
     }
 }
 
-// The courier ends once it finds nothing left; deciding so under m_courierLock, it cannot miss work that a thread
-// hands it meanwhile, and it calls nothing after that, so the next start may join it at once.
+void DovrelBLMessageProcessor::runStepsUpTo(std::uint64_t number) {
+    m_lifeCycleLock.lock();
+    const RunningLifeCycle running(m_lifeCycleLock);
+    while (const std::optional<LeftStep> left = m_sessionWork.take(number + 1)) {
+        runStep(*left);
+    }
+}
+
+// The courier ends once it finds nothing that it may take; deciding so under m_courierLock, it cannot miss work that a
+// thread hands it meanwhile, and it calls nothing after that, so the next start may join it at once.
 bool DovrelBLMessageProcessor::handLeftWorkToCourier() {
     std::thread ended;
     {
@@ -164,9 +210,9 @@ bool DovrelBLMessageProcessor::handLeftWorkToCourier() {
 void DovrelBLMessageProcessor::runAsCourier() {
     t_isCourier = true;
     for (;;) {
-        catchAndLog("DovrelBLMessageProcessor::runAsCourier", [this] { runLeftWork(true); });
+        catchAndLog("DovrelBLMessageProcessor::runAsCourier", [this] { runLeftWork(); });
         const std::scoped_lock lock(m_courierLock);
-        if (!hasLeftWork()) {
+        if (!m_sessionWork.canTake(m_sessionWork.heldLimit())) {
             m_bCourierRunning = false;
             return;
         }
@@ -184,6 +230,32 @@ void DovrelBLMessageProcessor::joinCourier() {
     } else if (courier.joinable()) {
         courier.detach();  // the process is ending on the courier
     }
+}
+
+// What was left before the call, and the stop if it leaves one, run here or on the thread already at it; what other
+// threads leave meanwhile waits behind the hold, and goes to the courier once the threads are joined, as messages that
+// came after the stop. On the way out of the process it is left.
+bool DovrelBLMessageProcessor::stopAndJoin(bool bStop, bool bExiting) {
+    const std::uint64_t last =
+        bStop ? m_sessionWork.leave(SessionStep::Stop, [] { return false; }) : m_sessionWork.nextNumber() - 1;
+    {
+        const Hold hold(m_sessionWork, last);
+        runStepsUpTo(last);
+        joinCourier();
+        joinRetiredThreads();
+        ExternalGatewayBase::joinSender();
+    }
+    if (!m_sessionWork.empty()) {
+        if (!bExiting) {
+            handLeftWorkToCourier();
+        }
+        return false;
+    }
+    if (!m_lifeCycleLock.try_lock()) {
+        return false;  // another thread runs what came after
+    }
+    m_lifeCycleLock.unlock();
+    return GlobalContext::GetInstance()->m_retiredThreads.isIdle();
 }
 
 // Runs under the life-cycle.

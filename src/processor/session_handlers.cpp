@@ -98,13 +98,11 @@ ProcessMessageOutput DovrelBLMessageProcessor::ShowView(Body /*body*/) {
 ProcessMessageOutput DovrelBLMessageProcessor::onDocumentReady(Body body) {
     HOME_LOG(Debug, "onDocumentReady for VeziVavov: %s", body.c_str());
     GlobalContext& context = *GlobalContext::GetInstance();
-    underLifeCycle([this, &context] {
+    leaveSessionStep(SessionStep::Load, [this, &context] {
         context.m_bDocumentReady = true;
         context.m_urViewState = GlobalContext::ViewState::Timeline;
         m_bUIQuit = false;
-        if (context.m_bSignedIn && context.m_bTidemillLaunched) {
-            performLoadOperations();
-        }
+        return false;
     });
 
     const PanelToOpen panel = context.m_panelToOpen.exchange(PanelToOpen::None);
@@ -114,6 +112,46 @@ ProcessMessageOutput DovrelBLMessageProcessor::onDocumentReady(Body body) {
         switchTabOnClick(std::string(tabIdOf(panel)));
     }
     return replies::kSuccess;
+}
+
+// The session steps that the messages above leave; see processor/session_work.h. Each reads the flags as the latest
+// message left them.
+
+void DovrelBLMessageProcessor::loadStep() {
+    const GlobalContext& context = *GlobalContext::GetInstance();
+    if (context.m_bSignedIn && context.m_bTidemillLaunched) {
+        performLoadOperations();
+    }
+}
+
+void DovrelBLMessageProcessor::signInStep(bool bWasSignedIn) {
+    GlobalContext& context = *GlobalContext::GetInstance();
+    const bool loadNow = m_bLoadOnSignIn;
+    if (loadNow || (context.m_bDocumentReady && context.m_bTidemillLaunched)) {
+        m_bLoadDone = false;
+        resetCurrentViewAndHeader(true);
+    } else if (!bWasSignedIn && context.m_bSessionQuitting) {
+        // There is no view to clear, but data that came after the last user left must not wait for this one.
+        resetState(false);
+    }
+    performRegisterOperations();
+    if (loadNow) {
+        performLoadOperations();
+    }
+}
+
+void DovrelBLMessageProcessor::signOutStep() {
+    GlobalContext& context = *GlobalContext::GetInstance();
+    // A timeline page in flight writes the cursor and the preference too. Later pages see the stop, and setting the
+    // cursor waits for the one that holds the manager's lock now, so ours are the last writes.
+    context.requestStop();
+    notifications().setTimelineCursor(0);
+    forgetThatNotificationsExist();
+
+    resetCurrentViewAndHeader(true);
+    if (context.m_bDocumentReady) {
+        m_bLoadDone = false;
+    }
 }
 
 ProcessMessageOutput DovrelBLMessageProcessor::OnLoadEnd(Body body) {
@@ -129,23 +167,10 @@ ProcessMessageOutput DovrelBLMessageProcessor::OnRenderProcessTerminated(Body /*
 ProcessMessageOutput DovrelBLMessageProcessor::SignInComplete(Body /*body*/) {
     HOME_LOG(Debug, "Received signin complete event for VeziVavov...");
     GlobalContext& context = *GlobalContext::GetInstance();
-    // Asked before the lock, since the host may take its time.
-    underLifeCycle([this, &context, userId = askForUserId(*context.m_containerClient)] {
-        const bool wasSignedIn = context.m_bSignedIn.exchange(true);
+    // Asked before the step is left, since the host may take its time.
+    leaveSessionStep(SessionStep::SignIn, [&context, userId = askForUserId(*context.m_containerClient)] {
         context.m_userSettings.setUserId(userId);
-
-        const bool loadNow = m_bLoadOnSignIn;
-        if (loadNow || (context.m_bDocumentReady && context.m_bTidemillLaunched)) {
-            m_bLoadDone = false;
-            resetCurrentViewAndHeader(true);
-        } else if (!wasSignedIn && context.m_bSessionQuitting) {
-            // There is no view to clear, but data that came after the last user left must not wait for this one.
-            resetState(false);
-        }
-        performRegisterOperations();
-        if (loadNow) {
-            performLoadOperations();
-        }
+        return context.m_bSignedIn.exchange(true);
     });
     return replies::kSuccess;
 }
@@ -159,19 +184,9 @@ ProcessMessageOutput DovrelBLMessageProcessor::SigningOut(Body /*body*/) {
 ProcessMessageOutput DovrelBLMessageProcessor::SignedOut(Body /*body*/) {
     HOME_LOG(Debug, "Received signout event for VeziVavov...");
     GlobalContext& context = *GlobalContext::GetInstance();
-    underLifeCycle([this, &context] {
+    leaveSessionStep(SessionStep::SignOut, [&context] {
         context.m_bSignedIn = false;
-
-        // A timeline page in flight writes the cursor and the preference too. Later pages see the stop, and setting
-        // the cursor waits for the one that holds the manager's lock now, so ours are the last writes.
-        context.requestStop();
-        notifications().setTimelineCursor(0);
-        forgetThatNotificationsExist();
-
-        resetCurrentViewAndHeader(true);
-        if (context.m_bDocumentReady) {
-            m_bLoadDone = false;
-        }
+        return false;
     });
     return replies::kSuccess;
 }
@@ -191,7 +206,7 @@ ProcessMessageOutput DovrelBLMessageProcessor::tidemillTerminated(Body /*body*/)
 // Leaves m_bLoadDone set, so that a late "onDocumentReady" does not start the session again.
 ProcessMessageOutput DovrelBLMessageProcessor::ShuttingDown(Body /*body*/) {
     HOME_LOG(Debug, "ShuttingDown message received");
-    underLifeCycle([this] { resetState(true); });
+    leaveSessionStep(SessionStep::Stop);
     return replies::kSuccess;
 }
 

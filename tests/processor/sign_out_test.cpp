@@ -113,7 +113,9 @@ TEST_F(SignOut, IsNotUndoneByATimelinePageInFlight) {
     EXPECT_TRUE(support::eventually([this] { return host.preferences.get("NotificationsExist") == "0"; }));
 }
 
-TEST_F(SignOut, TwiceAtOnceWaitsForALoadOnAnotherThreadAndThenEndsIt) {
+// Two sign-outs that come while another thread loads return at once, and the module runs them after the load, as one:
+// the second makes the first moot.
+TEST_F(SignOut, TwiceDuringALoadOnAnotherThreadEndItOnceAfterIt) {
     constexpr const char* kLastOfTheLoad = "selfUpdatedNotificationRequestToContainer";
     start();
     host.container.signIn();
@@ -122,9 +124,9 @@ TEST_F(SignOut, TwiceAtOnceWaitsForALoadOnAnotherThreadAndThenEndsIt) {
         for (auto& signOut : signOuts) {
             signOut = std::async(std::launch::async, [this] { return host.send("SignedOut"); });
         }
-        host.log.waitForCount(std::size(signOuts), "Received signout event");
-        // Time for a sign-out that does not wait to give itself away. The outcome of one that does is the same.
-        signOuts[0].wait_for(std::chrono::milliseconds(200));
+        for (auto& signOut : signOuts) {
+            signOut.wait();
+        }
         return std::nullopt;
     });
     host.view.documentReady();
@@ -132,13 +134,12 @@ TEST_F(SignOut, TwiceAtOnceWaitsForALoadOnAnotherThreadAndThenEndsIt) {
     for (auto& signOut : signOuts) {
         EXPECT_EQ(signOut.get(), kSuccess);
     }
-    // The load's thread leaves the sign-outs that came meanwhile to the module, which runs them after it.
     // The container's messages keep their order; the preference service is another receiver.
-    EXPECT_THAT(among(host.messages, {kLastOfTheLoad, "SetValue", "UpdateDock"}, 5),
-                UnorderedElementsAre(kLastOfTheLoad, "SetValue", "UpdateDock", "SetValue", "UpdateDock"));
-    EXPECT_THAT(among(host.messages, {kLastOfTheLoad, "UpdateDock"}),
-                ElementsAre(kLastOfTheLoad, "UpdateDock", "UpdateDock"));
-    expectNoSession();
+    EXPECT_THAT(among(host.messages, {kLastOfTheLoad, "SetValue", "UpdateDock"}, 3),
+                UnorderedElementsAre(kLastOfTheLoad, "SetValue", "UpdateDock"));
+    expectNoSession();  // the courier has ended, and ran the step
+    EXPECT_EQ(host.log.count("Session step SignOut"), 1U);
+    EXPECT_THAT(among(host.messages, {kLastOfTheLoad, "UpdateDock"}), ElementsAre(kLastOfTheLoad, "UpdateDock"));
 }
 
 // Other threads of the host leave session messages for as long as the load's thread is still in the module. The load's

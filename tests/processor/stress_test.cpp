@@ -186,12 +186,17 @@ protected:
         host.setHookForAll([this](const host::Message& message) -> std::optional<std::string> {
             thread_local Random random(m_seed ^ (0x9e3779b97f4a7c15ULL * ++m_callingThreads));
             thread_local bool bInside = false;
+            // Counted before it looks whether the run goes on, so that the end of the run can wait for every move
+            // that may still be made from inside a callback.
+            ++m_callbacksInside;
             if (bInside || !m_bPlaying || random() % kCallBackShare != 0) {
+                --m_callbacksInside;
                 return std::nullopt;
             }
             bInside = true;
             play(random, ", sent from inside " + message.name);
             bInside = false;
+            --m_callbacksInside;
             return std::nullopt;
         });
     }
@@ -201,6 +206,7 @@ protected:
     support::Watchdog m_watchdog;
     std::atomic<bool> m_bPlaying = false;
     std::atomic<uint64_t> m_callingThreads = 0;
+    std::atomic<int> m_callbacksInside = 0;
 };
 
 TEST_F(Stress, RandomMessagesAndCallsBackInNeitherAbortNorHangAndASignInStillWorks) {
@@ -220,6 +226,8 @@ TEST_F(Stress, RandomMessagesAndCallsBackInNeitherAbortNorHangAndASignInStillWor
         sender.join();
     }
     m_bPlaying = false;
+    // A sign-out or a quit of the view from inside a callback that is still under way would end the session after.
+    ASSERT_TRUE(support::eventually([&] { return m_callbacksInside == 0; }));
     host.setHookForAll({});
 
     expectASessionAndAStopStillWork(m_watchdog, "after the run");
