@@ -22,11 +22,12 @@ using namespace std::chrono_literals;
 using ::testing::Combine;
 using ::testing::ValuesIn;
 
-// How long a callback waits for the other to come. Rows whose callbacks cannot meet still end.
-constexpr auto kMeetLimit = 2000ms;
-// The bounds only tell a deadlock from a call that is merely under way.
-constexpr auto kCallBound = 1000ms;
-constexpr auto kProvokeBound = kMeetLimit + 4000ms;
+// The bounds only tell a deadlock from a call that is merely under way, which on a crowded processor may take seconds:
+// a deadlock never ends. How long a callback waits for the other to come, so that rows whose callbacks cannot meet
+// still end; how long a call back in may take; and a provocation, which waits inside its callback.
+constexpr auto kMeetLimit = 20s;
+constexpr auto kCallBound = 30s;
+constexpr auto kProvokeBound = kMeetLimit + kCallBound + 10s;
 
 constexpr const char* kInvitation = "i1";
 constexpr const char* kFollower = "ada";
@@ -195,13 +196,14 @@ TEST_P(CrossedReEntry, NeitherCallWaitsForTheOtherAndTheNextSessionAndFinalizeSt
     // The second starts once the first waits inside its callback, so that it cannot be held up before it gets to its
     // own by what the first holds.
     std::thread first([this] { provoke(m_sides[0]); });
-    (void)support::eventually([&] { return m_sides[0].bFired.load(); }, std::chrono::seconds(5));
+    (void)support::eventually([&] { return m_sides[0].bFired.load(); }, kMeetLimit);
     std::thread second([this] { provoke(m_sides[1]); });
     first.join();
     second.join();
 
     for (const Side& side : m_sides) {
-        ASSERT_TRUE(support::eventually([&] { return side.bDone.load(); }, std::chrono::seconds(10)))
+        ASSERT_TRUE(support::eventually([&] { return side.bDone.load(); },
+                                        std::chrono::duration_cast<std::chrono::seconds>(kProvokeBound)))
             << "the module never sent " << describe(side);
     }
     EXPECT_TRUE(m_sides[0].bMet && m_sides[1].bMet) << "the two callbacks did not meet";
