@@ -37,6 +37,7 @@ TEST_F(Worker, ASignalLeadsToOneTimelineMessageOldestFirstWithoutASwitchedOffCat
     host.settle();
 
     EXPECT_EQ(host.engine.requests.count("GetDataByID"), 1);
+    host.view.messages.waitFor("FreshTimelineNotification");  // with all its items
     EXPECT_EQ(host.view.messages.count("FreshTimelineNotification"), 1);
     EXPECT_THAT(host.view.timeline.each(&ViewItem::id), ElementsAre("oldest", "middle", "newest"));
     EXPECT_TRUE(host.log.has(
@@ -57,6 +58,7 @@ TEST_F(Worker, OrdersStampsAsTextAndSkipsWhatItCannotUse) {
             .toString());
     host.settle();
 
+    host.view.messages.waitFor("FreshTimelineNotification");  // with all its items
     EXPECT_EQ(host.view.messages.count("FreshTimelineNotification"), 1);
     EXPECT_THAT(host.view.timeline.each(&ViewItem::id), ElementsAre("tie-z", "tie-a", "999"));
 }
@@ -88,7 +90,10 @@ TEST_F(Worker, InvitationsGoOutOneByOneAheadOfTheTimelineWhateverItsSwitchSays) 
     host.preferences.setShowSwitch("galvoro.general.showTrayNotifications", false);
     deliver({fromAda("i3", subtypes::kFeedbackCircleInvite)});
     host.view.requests.waitFor("i3");
-    EXPECT_EQ(host.tray.toasts.count(), 2);
+    // A later toast shows that none came for it.
+    host.preferences.setShowSwitch("galvoro.general.showTrayNotifications", true);
+    deliver({fromAda("i4", subtypes::kFeedbackCircleInvite)});
+    EXPECT_EQ(host.tray.toasts.waitForCount(3).size(), 3);
 }
 
 TEST_F(Worker, ToastsOfOneKindMergeWithinABatchAndALoneOneKeepsItsText) {

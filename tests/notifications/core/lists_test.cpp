@@ -27,6 +27,7 @@ TEST_F(Lists, ASignalAsksOnlyForTheIdsOfItsOwnList) {
     host.engine.deliverRaw(mixed, host::channel::kRequestsSignal);
     host.engine.deliverRaw(host::signalDocument({entry("")}), host::channel::kTimelineSignal);
     host.engine.deliverRaw("<broken", host::channel::kTimelineSignal);
+    host.settle();  // the worker takes the signals in turn, and asks on its own thread
 
     const auto requests = host.engine.requests.all("GetDataByID");
     ASSERT_EQ(requests.size(), 2);

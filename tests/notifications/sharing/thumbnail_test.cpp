@@ -58,9 +58,12 @@ TEST_F(Thumbnail, CommentsOnOneFileShareOneDownload) {
     EXPECT_FALSE(host.view.timeline.last("c1").xml.has("payload/projectIcon"));
 
     show(commentOn("a b", "c3"));
-    EXPECT_EQ(host.view.timeline.last("c3").xml.text("payload/projectIcon"), pathOf(announcement));
+    EXPECT_EQ(host.view.timeline.waitFor("c3").xml.text("payload/projectIcon"), pathOf(announcement));
 
+    // Nothing of the session reaches the view after the header that its sign-out sends.
+    const size_t headers = host.view.headers.count();
     host.container.signOut();
+    host.view.headers.waitForCount(headers + 1);
     EXPECT_EQ(host.view.messages.count(kAnnouncement), 1);
     EXPECT_THAT(host.web.requests.each(&host::WebRequest::target),
                 ElementsAre("/resolve?id=EU/a%20b", "/assets/EU/a%20b/:rendition;size=104"));
