@@ -115,7 +115,7 @@ TEST_F(Actions, AFailedAnswerIsReportedAsItsFlagsAsk) {
     EXPECT_EQ(host.view.reportFailure("i1", 500), kSuccess);
     EXPECT_THAT(effects(2), UnorderedElementsAre("ShowHeaderBar", "vosk.analytics.wex.sendEvent"));
     EXPECT_FALSE(host.engine.requests.has("UpdateServerNotification"));
-    auto params = host.analytics.events.last("VOSK_UC_ERRORS").params;
+    auto params = host.analytics.events.waitFor("VOSK_UC_ERRORS").params;
     params.resize(7);
     EXPECT_THAT(params,
                 ElementsAre(Pair("Product_ID", "UC"), Pair("VOSK_NotificationType", "RequestForAction"),

@@ -116,7 +116,7 @@ TEST_F(LinkedProcessor, OnlyAWholeEnvelopeReachesTheView) {
     EXPECT_FALSE(note.isAsync);
 
     processor().sendAsyncMessageForUI("Empty", "not XML");
-    EXPECT_EQ(host.view.messages.last("Empty").body, "");
+    EXPECT_EQ(host.view.messages.waitFor("Empty").body, "");
 
     host.view.init();
     EXPECT_TRUE(processor().isViewCreatedForInstance(host::applet::kPeerInstance));

@@ -47,6 +47,8 @@ protected:
 
         host.openPanel();
         host.settle();
+        host.view.timeline.waitFor("own-entry");
+        host.view.requests.waitFor("own-invitation");
         EXPECT_THAT(host.view.timeline.each(&ViewItem::id), ElementsAre("own-entry"));
         EXPECT_THAT(host.view.requests.each(&ViewItem::id), ElementsAre("own-invitation"));
         EXPECT_THAT(host.tray.toasts.all(), IsEmpty());

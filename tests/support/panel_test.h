@@ -19,8 +19,8 @@ namespace support {
 //         openPanel();
 //         host.engine.publish(follower("n1", "Ada"));
 //         EXPECT_THAT(host.view.timeline.waitFor("n1").html, HasSubstr("Ada"));
-//         host.settle();  // before asking what did not happen
-//         EXPECT_EQ(host.view.requests.count(), 0);
+//         host.settle();  // before asking what the engine was not asked
+//         EXPECT_EQ(host.engine.requests.count("GetDataByID"), 1);
 //     }
 //
 // Until `start` a test may prepare the host and the environment. A wait that runs out throws, which fails the test.

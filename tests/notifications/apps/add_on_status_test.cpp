@@ -30,6 +30,7 @@ TEST_F(AddOns, AResultReachesTimelineAndTrayAndLinksToTheAddOn) {
     openPanel();
     publish({result("installed"), result("updated"), result("removed", "")});
 
+    host.view.timeline.waitForCount(3);
     EXPECT_THAT(host.view.timeline.each(&host::ViewItem::html),
                 ElementsAre(R"(You installed the Add-on <a id="0">Brushes &amp; Textures for Comics</a>)",
                             R"(You updated the Add-on <a id="0">Brushes &amp; Textures for Comics</a>)",
@@ -45,6 +46,7 @@ TEST_F(AddOns, AResultReachesTimelineAndTrayAndLinksToTheAddOn) {
     EXPECT_EQ(host.view.click("removed", 0), "Success");
     EXPECT_FALSE(host.analytics.events.has("VOSK_HOME_FEED_READ"));
     EXPECT_EQ(host.view.click("installed", 0), "Success");
+    host.container.jumps.waitFor();
     EXPECT_THAT(host.container.jumps.each(&host::Jump::url), ElementsAre(kAddOnUrl));
     EXPECT_EQ(ownParams(host.analytics.events.waitFor("VOSK_HOME_FEED_READ")),
               (Params{{"VOSK_NotificationType", "TimeLineEntry"},
@@ -87,7 +89,8 @@ TEST_F(AddOns, AFailureIsOnlyAToastThatLeavesTheWindowDown) {
 
         host.container.jumps.clear();
         EXPECT_EQ(host.tray.click(toast), "Success");
-        EXPECT_EQ(host.container.jumps.count(kAddOnUrl), page == AddOnThroughLogin ? 1 : 0);
+        EXPECT_EQ(host.container.jumps.waitForCount(page == AddOnThroughLogin ? 1 : 0, kAddOnUrl).size(),
+                  page == AddOnThroughLogin ? 1 : 0);
         if (page == ErrorInBrowser) {
             browsed.push_back(kErrorUrl + errorType);
             EXPECT_EQ(waitForOpened(browsed.size()), browsed);

@@ -199,7 +199,7 @@ TEST_F(InstallReports, AnInstalledUpdateExpiresAndLinksToMoreInformation) {
     EXPECT_FALSE(item.xml.has("payload/restartRequiredString"));
     EXPECT_THAT(item.xml.texts("payload/releaseNotesString"), ElementsAre("More Information"));
     host.view.clickRequest("u", kMoreInformation);
-    EXPECT_TRUE(host.container.jumps.has(kInfoUrl));
+    host.container.jumps.waitFor(kInfoUrl);
 
     EXPECT_FALSE(report("u", {{"mode", "update"}}));
     EXPECT_EQ(stateOf("u"), "EXPIRED");

@@ -38,9 +38,9 @@ TEST_F(AppOffers, AnnouncedUpdatesShareOneToastAndAreInstalledTogether) {
     openPanel();
     host.appsPanel.announceUpdates(2);
     publish({offer("pen&\"ink\"", kUpdate)});
-    EXPECT_FALSE(host.tray.toasts.has());
     publish({offer("reader", kUpdate)});
     host.tray.toasts.waitFor();
+    // The only toast, so none came for the first alone.
     EXPECT_THAT(host.tray.toasts.each(&host::Toast::message), ElementsAre("You have 2 App updates available"));
 
     publish({offer("new", kNewApp), inState(offer("done", kUpdate), "COMPLETE")});
@@ -164,6 +164,7 @@ TEST_F(AppOffers, LinksAreReportedAndSomeOpenTheProductPage) {
         publish({offer(context, subType, {{"updateType", updateType}, {"ProdInfoURL", kInfoUrl}})});
         EXPECT_EQ(host.view.clickRequest(context, link), "Success");
         EXPECT_EQ(reportedActions(reported.size()), reported);
+        host.container.jumps.waitForCount(pages.size());
         EXPECT_EQ(host.container.jumps.each(&host::Jump::url), pages);
         EXPECT_THAT(requests(), ElementsAre());
     }

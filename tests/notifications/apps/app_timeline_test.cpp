@@ -49,7 +49,7 @@ TEST_F(AppTimeline, WordsEachEntryForTheViewAndTheTray) {
     for (const auto& [notification, html, title, toast] : cases) {
         SCOPED_TRACE(notification.id);
         publish({notification});
-        const host::ViewItem item = host.view.timeline.last(notification.id);
+        const host::ViewItem item = host.view.timeline.waitFor(notification.id);
         EXPECT_EQ(item.html, html);
         EXPECT_EQ(item.xml.text("serviceIcon"), "/icons/a&b.png");
         EXPECT_EQ(toastOf(notification.id).title, title);
@@ -64,7 +64,7 @@ TEST_F(AppTimeline, ShortensALongNameBetweenCharactersAndOnlyInTheToast) {
     const std::string name = "A写真編集写真編集写真編集写真編集";  // byte 36 is inside the twelfth ideograph
     openPanel();
     publish({app("n1", kInstalled, {{"productName", name}})});
-    EXPECT_THAT(host.view.timeline.last("n1").html, HasSubstr(name));
+    EXPECT_THAT(host.view.timeline.waitFor("n1").html, HasSubstr(name));
     EXPECT_EQ(toastOf("n1").message, "You installed A写真編集写真編集写真編...");
 }
 
@@ -120,7 +120,7 @@ TEST_F(AppTimeline, AnyClickOnAnUpdateOpensItsPageIfItHasOne) {
     EXPECT_EQ(host.view.click("plain", 0), "Success");
     EXPECT_FALSE(host.container.jumps.has());
     EXPECT_EQ(host.view.click("linked", {}), "Success");
-    EXPECT_EQ(host.container.jumps.last(kInfoUrl).responseType, "token");
+    EXPECT_EQ(host.container.jumps.waitFor(kInfoUrl).responseType, "token");
     EXPECT_EQ(host.analytics.events.waitForCount(2, "VOSK_HOME_FEED_READ").back().param("VOSK_newsFeed_type"),
               "ProductUpdatedNotification");
 }

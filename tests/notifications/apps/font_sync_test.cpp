@@ -62,8 +62,11 @@ TEST_F(FontSync, EveryOutcomeGivesAToastButOnlyAddedFontsEnterTheTimeline) {
 
     for (const auto& [notification, html, toast] : cases) {
         SCOPED_TRACE(notification.id);
-        const bool shown = host.view.timeline.has(notification.id);
-        EXPECT_EQ(shown ? std::optional(host.view.timeline.last(notification.id).html) : std::nullopt, html);
+        if (html) {
+            EXPECT_EQ(host.view.timeline.waitFor(notification.id).html, *html);
+        } else {
+            EXPECT_FALSE(host.view.timeline.has(notification.id));
+        }
         EXPECT_EQ(toastOf(notification.id).message, toast);
     }
 }
@@ -81,7 +84,7 @@ TEST_P(FontNames, FollowTheUsersLanguage) {
     setenv("LANG", GetParam().language, 1);
     openPanel();
     publish({sync("n1", {font("activated", "default", GetParam().locales)})});
-    EXPECT_EQ(host.view.timeline.last("n1").html, R"(The font <a id="0">)" + GetParam().name + "</a> was added");
+    EXPECT_EQ(host.view.timeline.waitFor("n1").html, R"(The font <a id="0">)" + GetParam().name + "</a> was added");
     EXPECT_EQ(toastOf("n1").message, "The font " + GetParam().name + " was added");
 }
 

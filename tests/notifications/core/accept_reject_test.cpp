@@ -167,7 +167,7 @@ TEST_F(Answering, RunsAnEnterpriseRequestItself) {
     host.web.setStatus(WebService::kAccept, 410);
     host.view.answerDirectly("a", host::View::kAcceptLink);
 
-    const host::WebRequest request = host.web.requests.last(WebService::kAccept);
+    const host::WebRequest request = host.web.requests.waitFor(WebService::kAccept);  // from a thread of the module
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.body, host::View::kAnswerBody);
     EXPECT_EQ(request.header("Authorization"), kBearer);

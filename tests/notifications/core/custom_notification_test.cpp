@@ -86,6 +86,7 @@ TEST_F(Generic, ABadNotificationIsSkippedAndTheRestOfItsBatchArrives) {
     host.engine.deliverRaw(batch.toString());
     host.settle();
 
+    host.view.timeline.waitForCount(2);
     EXPECT_THAT(host.view.timeline.each(&host::ViewItem::id), ElementsAre("first", "last"));
     EXPECT_EQ(host.log.count("failed to parse Json payload Custom Notification.. "), 3);
     EXPECT_EQ(host.log.count("failed to get payload from notification.. "), 1);
@@ -115,6 +116,7 @@ TEST_F(Generic, ALinkOfTheEntryOpensDirectlyOrThroughTheLoginService) {
                               Pair("timelineContent", "One"), Pair("ostrayMessage", "Q&amp;A")}));
 
     EXPECT_EQ(host.view.click("login", kLinkId), "Success");
+    host.container.jumps.waitFor();
     EXPECT_THAT(host.container.jumps.all(), ElementsAre(FieldsAre(kUrl, "WjxpcpqQkd7", testing::_, "token")));
 }
 

@@ -73,9 +73,10 @@ TEST_F(Lists, IdsThatNeedEscapingAreFetchedAndFoundAgain) {
 TEST_F(Lists, TheHeaderFollowsEveryChangeOfAnInvitation) {
     openPanel();
     const auto deliver = [this](const std::string& id, const std::string& state) {
+        const size_t sent = host.view.requests.count(id);
         host.engine.deliver({inState(invitation(id), state)});
         host.settle();
-        return host.view.requests.last(id).state;
+        return host.view.requests.waitForCount(sent + 1, id).back().state;
     };
     deliver("a", "NEW");
     deliver("b", "NEW");
@@ -96,8 +97,8 @@ TEST_F(Lists, TheHeaderFollowsEveryChangeOfAnInvitation) {
     host.view.accept("c");
     host.view.headers.waitForLast("1 Invite");
     deliver("b", "EXPIRED");
-    EXPECT_EQ(host.view.header(), Header{});
-    EXPECT_EQ(host.dock.badge(), host::Badge{});
+    host.view.headers.waitForLast(Header{});
+    host.dock.badges.waitForLast(host::Badge{});
 }
 
 TEST_F(Lists, AReloadedViewGetsWhatIsStillOpen) {

@@ -102,7 +102,7 @@ TEST_F(GalvoroInvitations, OtherClicksOpenAPageOrNothingAndNeverAnswer) {
     invite("collection", kCoOwnCollectionInvite);
     invite("circle", kFeedbackCircleInvite);
     publish({galvoro("bare", kCoOwnProjectInvite, "")});
-    EXPECT_EQ(host.tray.click(host.tray.toasts.last()), "Success");
+    EXPECT_EQ(host.tray.click(host.tray.toasts.waitForCount(4).back()), "Success");
     host.view.messages.waitFor("MSG_WILL_SHOW_UR");
 
     const struct {
@@ -143,9 +143,9 @@ TEST_F(GalvoroInvitations, ASecondDeliveryKeepsWhatItLacksAndEscapesNothingTwice
     host.clearRecords();
     publish({galvoro("i", kCoOwnProjectInvite, R"("user": {"firstName": "Bo"}, "acceptRequest": {"method": "PUT"})")});
 
-    EXPECT_EQ(host.view.requests.last("i").html,
+    EXPECT_EQ(host.view.requests.waitFor("i").html,
               R"(<a id="3">Bo L&amp;&quot;e</a> has invited you to co-own the project: <a id="2">"P&lt;"</a>)");
-    EXPECT_EQ(host.tray.toasts.last().message, R"(Bo L&"e has invited you to co-own the project P<)");
+    EXPECT_EQ(host.tray.toasts.waitFor().message, R"(Bo L&"e has invited you to co-own the project P<)");
     host.view.accept("i");
     EXPECT_THAT(handedOver().texts("type | headers/header/val"), ElementsAre("PUT", "Bearer " + kToken, "5"));
 }

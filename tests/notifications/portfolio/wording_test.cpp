@@ -73,10 +73,10 @@ TEST_F(GalvoroWording, EscapesNamesInTheViewAndNotInTheToast) {
         host.clearRecords();
         publish({galvoro(kind.subType, kind.subType)});
 
-        const host::ViewItem item = (kind.payload == buttons ? host.view.requests : host.view.timeline).last();
+        const host::ViewItem item = (kind.payload == buttons ? host.view.requests : host.view.timeline).waitFor();
         EXPECT_EQ(item.html, kind.html);
-        EXPECT_EQ(host.tray.toasts.last().title, kind.title);
-        EXPECT_EQ(host.tray.toasts.last().message, kind.toast);
+        EXPECT_EQ(host.tray.toasts.waitFor().title, kind.title);
+        EXPECT_EQ(host.tray.toasts.waitFor().message, kind.toast);
 
         EXPECT_THAT(item.xml.texts("avatarIcon"), ElementsAre("ann.png?a&b"));
         EXPECT_EQ(item.xml.has("msgHTML/following-sibling::avatarIcon"), kind.subType == kCoOwnCollectionInvite);
@@ -101,6 +101,7 @@ TEST_F(GalvoroWording, MergesTheToastsOfABatchExceptForAdditionsAndFriends) {
     }
     publish(batch);
 
+    host.tray.toasts.waitForCount(10);
     EXPECT_THAT(
         host.tray.toasts.each(&host::Toast::message),
         UnorderedElementsAre("You have 2 new comments on your work", "You have 2 new comments on your work",
@@ -115,6 +116,8 @@ TEST_F(GalvoroWording, AControlCharacterDoesNotCostAnEntry) {
     publish({galvoro("odd", kProjectComment, R"("comment": "a\u0001b\u0000c\udc00d\uffffe")"),
              galvoro("broken", kProjectComment, "?")});
 
+    host.view.timeline.waitFor();
+    host.tray.toasts.waitFor();
     EXPECT_THAT(host.view.timeline.each(&host::ViewItem::html), ElementsAre(testing::ContainsRegex("a.*b.*c.*d.*e\"")));
     EXPECT_THAT(host.tray.toasts.each(&host::Toast::message), ElementsAre(testing::ContainsRegex("a.*b.*c.*d.*e\"")));
     EXPECT_TRUE(host.log.has("failed to parse Json payload Galvoro Notification.. {?}"));

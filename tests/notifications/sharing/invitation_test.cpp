@@ -97,15 +97,16 @@ TEST_F(SharingInvitation, RoleAndCloudChooseTheTextAndTheNamespaceChoosesTheRoad
     for (const auto& row : cases) {
         const std::string id = row.type + '/' + row.cloud + '/' + row.role;
         SCOPED_TRACE(id);
+        const size_t toasts = host.tray.toasts.count();
         show(draft(id, row.type, kInvite).inCloud(row.cloud).with(".recipient.role", row.role));
 
         const bool isFolder = row.type == kFolder || row.type == kEnterpriseFolder;
-        const host::ViewItem item = host.view.requests.last(id);
+        const host::ViewItem item = host.view.requests.waitFor(id);
         EXPECT_EQ(item.html,
                   "<a id=\"3\">Ada Byron</a> has invited you to " + row.invitedTo + " \"Plans\"" + row.ending);
         EXPECT_EQ(item.type, isFolder ? kFolder : kLibrary);
         EXPECT_EQ(item.xml.text("handleViaAJAX"), item.type == row.type ? "true" : "false");
-        const host::Toast toast = host.tray.toasts.last();
+        const host::Toast toast = host.tray.toasts.waitForCount(toasts + 1).back();
         EXPECT_EQ(toast.message, "Ada Byron has invited you to " + row.invitedTo + " Plans" + row.ending);
         EXPECT_EQ(toast.title, isFolder ? "Collaboration Invitation" : "Library Invitation");
     }
@@ -116,9 +117,9 @@ TEST_F(SharingInvitation, ASecondDocumentKeepsTheNamesThatItLacksEscapedOnce) {
     show(draft("i1", kFolder, kInvite).with(".user.firstName", "A&a").with(".folder.name", "R&D"));
     show(draft("i1", kFolder, kInvite).without("user").without("folder").with(".recipient.role", "viewer"));
 
-    EXPECT_EQ(host.view.requests.last("i1").html,
+    EXPECT_EQ(host.view.requests.waitForCount(2, "i1").back().html,
               "<a id=\"3\">A&amp;a Byron</a> has invited you to view the folder \"R&amp;D\"");
-    EXPECT_EQ(host.tray.toasts.last().message, "A&a Byron has invited you to view the folder R&D");
+    EXPECT_EQ(host.tray.toasts.waitForCount(2).back().message, "A&a Byron has invited you to view the folder R&D");
     host.view.headers.waitForLast("1 Invite");
 }
 
@@ -129,6 +130,8 @@ TEST_F(SharingInvitation, TheViewGetsTheRequestWithTheTokenOnlyWhileTheNetworkIs
 
     host.web.setStatus(host::WebService::kProbe, 503);
     EXPECT_EQ(host.view.reject("i1"), "Success");
+    // The module probes on a thread of its own, and then gives the invitation back to the view in place of a request.
+    host.view.requests.waitForCount(2, "i1");
     EXPECT_FALSE(host.view.messages.has("runHttpUrl"));
     EXPECT_THAT(host.view.requests.each(&host::ViewItem::state), ElementsAre("NEW", "NEW"));
     expectHeaderText("1 Invite");
@@ -285,7 +288,7 @@ TEST_F(SharingInvitation, LinksOpenTheAllowedItemAndTheInviter) {
                 ElementsAre(publicCloudJump(kItemUrl), publicCloudJump(kItemUrl), profileJump(), profileJump()));
 
     show(draft("i2", kFolder, kInvite).with(".user.url", "").with(".folder.url", "https://evil.example/"));
-    EXPECT_THAT(host.view.requests.last("i2").html, testing::StartsWith("Ada Byron has"));
+    EXPECT_THAT(host.view.requests.waitFor("i2").html, testing::StartsWith("Ada Byron has"));
     EXPECT_EQ(host.view.clickRequest("i2", 2), "Success");
     EXPECT_EQ(host.view.clickRequest("i2", 3), "Failure");
     EXPECT_TRUE(host.log.has("FolderCollabInvitationReceived : URL not whitelisted"));

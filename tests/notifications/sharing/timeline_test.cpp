@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "notifications/sharing/sharing_test.h"
 
 namespace sharing {
@@ -55,12 +57,15 @@ TEST_F(SharingTimeline, EachKindHasItsTextsInBothClouds) {
             host.clearRecords();
             show(draft(id, type, kind.subType).inCloud(cloud));
 
-            EXPECT_EQ(host.view.timeline.last(id).html, kind.html + suffix);
-            EXPECT_EQ(host.view.timeline.last(id).type, kind.type);
-            ASSERT_EQ(host.tray.toasts.has(), kind.title != nullptr);
+            const host::ViewItem entry = host.view.timeline.waitFor(id);
+            EXPECT_EQ(entry.html, kind.html + suffix);
+            EXPECT_EQ(entry.type, kind.type);
             if (kind.title != nullptr) {
-                EXPECT_EQ(host.tray.toasts.last().title, kind.title);
-                EXPECT_EQ(host.tray.toasts.last().message, kind.toast + suffix + kind.toastEnding);
+                const host::Toast toast = host.tray.toasts.waitFor();
+                EXPECT_EQ(toast.title, kind.title);
+                EXPECT_EQ(toast.message, kind.toast + suffix + kind.toastEnding);
+            } else {
+                EXPECT_FALSE(host.tray.toasts.has());
             }
         }
     }
@@ -99,10 +104,10 @@ TEST_F(SharingTimeline, OutsideTextIsInertInHtmlAndVerbatimInToasts) {
                  .with(kind.item + ".name", raw)
                  .with(".comment", raw));
 
-        const host::ViewItem item = (kind.subType == kInvite ? host.view.requests : host.view.timeline).last();
+        const host::ViewItem item = (kind.subType == kInvite ? host.view.requests : host.view.timeline).waitFor();
         EXPECT_EQ(occurrences(item.html, inert), kind.inHtml) << item.html;
         EXPECT_EQ(occurrences(item.html, "<script"), 0);
-        EXPECT_EQ(occurrences(host.tray.toasts.has() ? host.tray.toasts.last().message : "", raw), kind.inToast);
+        EXPECT_EQ(occurrences(kind.inToast > 0 ? host.tray.toasts.waitFor().message : "", raw), kind.inToast);
     }
     EXPECT_EQ(host.view.timeline.last(kComment).xml.text("payload/comment"), '"' + inert + '"');
 }
@@ -128,6 +133,10 @@ TEST_F(SharingTimeline, EachFeatureSwitchDropsOnlyItsOwnNamespaces) {
             host.engine.deliver(
                 {draft(std::to_string(++serial), type, kAcceptOther), draft(std::to_string(++serial), type, kInvite)});
             host.settle();
+            if (std::ranges::find(row.shown, type) != row.shown.end()) {
+                host.view.timeline.waitFor();
+                host.view.requests.waitFor();
+            }
             entries.insert(entries.end(), host.view.timeline.count(), type);
             invitations.insert(invitations.end(), host.view.requests.count(), type);
         }
@@ -146,6 +155,7 @@ TEST_F(SharingTimeline, OnlyBrokenJsonOrAMissingCommentRejectsAPayload) {
     });
     host.settle();
 
+    host.view.timeline.waitForCount(2);
     EXPECT_THAT(host.view.timeline.each(&host::ViewItem::id), ElementsAre("scalar", "null comment"));
     EXPECT_EQ(host.view.timeline.last("null comment").xml.text("payload/comment"), "\"\"");
     EXPECT_TRUE(host.log.has("failed to parse Json payload Design Library Notification.. {"));
@@ -161,12 +171,12 @@ TEST_F(SharingTimeline, OnlyBrokenJsonOrAMissingCommentRejectsAPayload) {
 TEST_F(SharingTimeline, AFolderOpensInTheFilesPanel) {
     openSharing();
     show(draft("role", kEnterpriseFolder, kUpdateRole).inCloud(kCloud).with(".folder.url", "folder:1"));
-    EXPECT_THAT(host.view.timeline.last("role").xml.texts("payload/*"),
+    EXPECT_THAT(host.view.timeline.waitFor("role").xml.texts("payload/*"),
                 ElementsAre("+<span class='update_count'>1</span> More Invite Accepted",
                             "+<span class='update_count'></span> More Invites Accepted"));
 
     EXPECT_EQ(host.view.click("role", 0), "Success");
-    EXPECT_EQ(host.tray.click(host.tray.toasts.last()), "Success");
+    EXPECT_EQ(host.tray.click(host.tray.toasts.waitFor()), "Success");
     EXPECT_FALSE(host.messages.has("ShowContainerWindow"));
     EXPECT_EQ(host.view.click("role", "00"), "Success");
     EXPECT_EQ(host.view.click("role", {}), "Failure");
@@ -194,9 +204,10 @@ TEST_F(SharingTimeline, ALibraryOpensItsActivityPageIfAllowed) {
     openSharing();
     show(draft("self", kLibrary, kAcceptSelf));
     show(draft("role", kLibrary, kUpdateRole));
+    host.view.timeline.waitFor("role");
     host.view.click("self", 1);
     host.view.click("role", 0);
-    host.tray.click(host.tray.toasts.last());
+    host.tray.click(host.tray.toasts.waitFor());
     EXPECT_THAT(takeJumps(), ElementsAre(activityJump, activityJump, activityJump));
     host.messages.waitFor("ShowContainerWindow");
     EXPECT_THAT(feedTypesRead(2), ElementsAre("DesignLibraryAcceptSelf", "DesignLibraryAcceptOther"));
@@ -210,9 +221,10 @@ TEST_F(SharingTimeline, ALibraryOpensItsActivityPageIfAllowed) {
 TEST_F(SharingTimeline, ACommentOpensItsFileThroughItsOwnCloud) {
     openSharing();
     show(draft("public", kEnterpriseFolder, kComment));
+    host.view.timeline.waitFor("public");
     host.view.click("public", 1);
     host.view.click("public", 10);
-    host.tray.click(host.tray.toasts.last());
+    host.tray.click(host.tray.toasts.waitFor());
     EXPECT_EQ(host.view.click("public", {}), "Failure");
     EXPECT_THAT(takeJumps(), ElementsAre(activityJump, profileJump(), activityJump));
     EXPECT_FALSE(host.messages.has("ShowContainerWindow"));
