@@ -13,7 +13,6 @@ namespace {
 
 using host::ViewItem;
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 namespace channel = host::channel;
 
@@ -51,8 +50,11 @@ protected:
         host.view.requests.waitFor("own-invitation");
         EXPECT_THAT(host.view.timeline.each(&ViewItem::id), ElementsAre("own-entry"));
         EXPECT_THAT(host.view.requests.each(&ViewItem::id), ElementsAre("own-invitation"));
-        EXPECT_THAT(host.tray.toasts.all(), IsEmpty());
         host.dock.badges.waitForLast(host::Badge{true, 1});
+        // A toast of the new session's own comes after any that the last one might still have sent.
+        host.engine.publish(entryWithToast("own-live"));
+        host.tray.toasts.waitFor("own-live");
+        EXPECT_THAT(host.tray.toasts.each(&host::Toast::message), ElementsAre("own-live"));
     }
 };
 
