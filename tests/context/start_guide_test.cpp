@@ -33,7 +33,11 @@ TEST_F(StartGuide, ASkippedStepStaysSkippedThroughLaterVisits) {
     host.view.visitPanel("GalvoroPanel_BL");
     host.view.clickGuideStep("GalvoroPanel_UI");
     EXPECT_TRUE(support::eventually([this] { return host.preferences.get("GettingStartedLinkGalvoro") == "2"; }));
-    EXPECT_FALSE(host.view.messages.has("UpdateQuickGuideStatus"));
+    // The status that a later visit sends is the first.
+    host.view.visitPanel("FilesPanel_BL");
+    EXPECT_THAT(
+        host.view.messages.waitFor("UpdateQuickGuideStatus").texts("QuickGuideContentUpdate/contents/content/*"),
+        ElementsAre("FilesPanel_UI", "1"));
 
     host.view.visitPanel("FilesPanel_BL");
     EXPECT_THAT(
@@ -54,7 +58,10 @@ TEST_F(StartGuide, AVisitStoresOnlyTheStepOfAGuidePanel) {
     }
     EXPECT_EQ(host.preferences.get("IgnoredUpdates"), ",kept");
     EXPECT_NE(host.preferences.get("NotificationsExist"), "1");
-    EXPECT_FALSE(host.view.messages.has("UpdateQuickGuideStatus"));
+    host.view.visitPanel("FilesPanel_BL");
+    EXPECT_THAT(
+        host.view.messages.waitFor("UpdateQuickGuideStatus").texts("QuickGuideContentUpdate/contents/content/*"),
+        ElementsAre("FilesPanel_UI", "1"));
 }
 
 }  // namespace

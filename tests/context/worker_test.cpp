@@ -125,6 +125,8 @@ TEST_F(Worker, AppUpdatesWaitForTheAnnouncedNumberAndNeverReachTheView) {
     host.appsPanel.announceUpdates(1);
     deliver({appUpdate("u4", "Film")});
     EXPECT_EQ(host.tray.toasts.waitForCount(2).back().message, "Update available for Sketch");
+    deliver({entry("later")});
+    host.view.timeline.waitFor("later");  // after what the updates would have sent the view
     EXPECT_FALSE(host.view.requests.has());
     EXPECT_FALSE(host.view.headers.has());
 }

@@ -52,11 +52,12 @@ TEST_F(Session, SignInOverAReadyViewWaitsForTheNextDocument) {
     host.container.signIn();
     host.send("tidemillLaunched");
     EXPECT_EQ(loads(), 0);
+    host.view.headers.waitFor();
     EXPECT_THAT(host.view.headers.all(), ElementsAre(Header{}));
 
     host.send("tidemillTerminated");
     host.view.documentReady();
-    EXPECT_EQ(loads(), 1);
+    EXPECT_EQ(host.view.messages.waitForCount(1, "InitLocale").size(), 1);
 }
 
 struct CommandLineCase {

@@ -44,8 +44,9 @@ TEST_F(AppOffers, AnnouncedUpdatesShareOneToastAndAreInstalledTogether) {
     EXPECT_THAT(host.tray.toasts.each(&host::Toast::message), ElementsAre("You have 2 App updates available"));
 
     publish({offer("new", kNewApp), inState(offer("done", kUpdate), "COMPLETE")});
+    publish({samples::entry("later")});
+    EXPECT_EQ(host.view.timeline.waitFor().id, "later");  // after what the offers would have sent the view
     EXPECT_FALSE(host.view.messages.has("UpdateNotification"));
-    EXPECT_FALSE(host.view.timeline.has());
     EXPECT_EQ(host.dock.badge(), host::Badge{});
 
     host.view.send("UpdateAllClicked");

@@ -194,7 +194,10 @@ TEST_F(SharingTimeline, AFolderOpensInTheFilesPanel) {
     // The user's own joining is held, but not shown.
     host.clearRecords();
     show(draft("self", kFolder, kAcceptSelf));
-    EXPECT_EQ(host.view.timeline.count() + host.tray.toasts.count(), 0);
+    // What a later one shows comes first.
+    show(draft("other", kFolder, kAcceptOther));
+    EXPECT_EQ(host.view.timeline.waitFor().id, "other");
+    EXPECT_THAT(host.tray.toasts.waitFor().message, testing::HasSubstr("has joined"));
     EXPECT_EQ(host.view.click("self", {}), "Success");
     EXPECT_THAT(host.messages.waitFor("openFolderForCloud").texts("*"), ElementsAre(kItemUrl));
     EXPECT_THAT(feedTypesRead(1), ElementsAre("FolderCollabAcceptSelf"));
