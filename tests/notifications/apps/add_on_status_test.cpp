@@ -1,4 +1,5 @@
 #include "notifications/apps/apps_test.h"
+#include "support/samples.h"
 
 namespace apps_test {
 namespace {
@@ -100,7 +101,8 @@ TEST_F(AddOns, AFailureIsOnlyAToastThatLeavesTheWindowDown) {
     publish({failure("without page", {{"errorType", "Retry3"}})});
     EXPECT_EQ(host.tray.click(toastOf("without page")), "Failure");
     EXPECT_FALSE(host.container.jumps.has());
-    EXPECT_FALSE(host.view.timeline.has());
+    publish({samples::entry("later")});
+    EXPECT_EQ(host.view.timeline.waitFor().id, "later");  // after what the failure would have sent the view
     EXPECT_FALSE(host.messages.has("ShowContainerWindow"));
     EXPECT_THAT(tabs(), ElementsAre());
 }
