@@ -115,7 +115,14 @@ TEST_F(HttpTest, NeitherABombNorAFloodFillsTheMemory) {
     const long before = PeakKiB();
     EXPECT_EQ(send(get(server.url("/bomb"))), 6);
     EXPECT_EQ(send(get(server.url("/flood"))), 6);
-    EXPECT_LT(PeakKiB() - before, static_cast<long>(kHuge / 2 / 1024));
+    // A body read whole would take all of kHuge, and under the thread sanitizer as much again in shadow. That sanitizer
+    // also keeps a history of each thread's accesses, which on a crowded processor grows by more than 128 MiB here.
+#ifdef __SANITIZE_THREAD__
+    constexpr std::size_t kBound = kHuge;
+#else
+    constexpr std::size_t kBound = kHuge / 2;
+#endif
+    EXPECT_LT(PeakKiB() - before, static_cast<long>(kBound / 1024));
 }
 
 }  // namespace
