@@ -61,6 +61,11 @@ TEST_F(FontSync, EveryOutcomeGivesAToastButOnlyAddedFontsEnterTheTimeline) {
     publish(batch);  // arriving together, they are still not merged into one toast
 
     for (const auto& [notification, html, toast] : cases) {
+        if (html) {
+            host.view.timeline.waitFor(notification.id);  // they come in one message
+        }
+    }
+    for (const auto& [notification, html, toast] : cases) {
         SCOPED_TRACE(notification.id);
         if (html) {
             EXPECT_EQ(host.view.timeline.waitFor(notification.id).html, *html);

@@ -136,6 +136,7 @@ TEST_F(Answering, ProbesByTheRequestsSchemeAndKeepsTheRequestBackOnFailure) {
         invite(scheme, std::string(scheme) + "://files.example/accept");
         host.view.accept(scheme);
         host.log.waitFor("sendAcceptOrRejectCallToUI::GetNetworkStatus returned error : 404");
+        host.view.requests.waitForCount(2, scheme);  // given back in place of a request
         EXPECT_FALSE(host.view.messages.has("runHttpUrl"));
     }
 

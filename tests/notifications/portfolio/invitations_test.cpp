@@ -79,8 +79,8 @@ TEST_F(GalvoroInvitations, AnAnswerThatCannotBeSentLeavesTheInvitationOpen) {
     const auto acceptInVain = [this](const char* reply) {
         host.clearRecords();
         EXPECT_EQ(host.view.clickRequest("i", host::View::kAcceptLink), reply);
+        host.view.requests.waitFor("i");  // given back in place of a request
         EXPECT_FALSE(host.view.messages.has("runHttpUrl"));
-        host.view.requests.waitFor("i");
         EXPECT_THAT(host.view.requests.each(&host::ViewItem::state), ElementsAre("NEW"));
         host.view.clickRequest("i", 5);  // does nothing but show the header and the badge afresh
         host.dock.badges.waitForLast([](const host::Badge& badge) { return badge.count == 1; });
