@@ -34,14 +34,17 @@ constexpr const char* kFollower = "ada";
 
 class CrossedReEntry;
 
-// A callback of the module and what makes the module send it. The provocation runs on a thread of the host's own; the
-// callback comes on that thread, or on one of the module's.
+// Where a callback comes from: the thread that provoked it; a thread of the module's; or, for a message that the module
+// does not wait for, whichever thread is sending to its receiver at the time, the module's own sender among them.
+enum class From { Provoker, ModuleThread, AnySender };
+
+// A callback of the module and what makes the module send it. The provocation runs on a thread of the host's own.
 struct Callback {
     const char* name;
     const char* message;
     const char* bodyHolds;
     std::string (CrossedReEntry::*provoke)();
-    bool bOnModuleThread = false;
+    From from = From::Provoker;
 };
 
 struct Crossing {
@@ -117,10 +120,10 @@ protected:
             return false;
         }
         const std::thread::id self = std::this_thread::get_id();
-        if (side.callback.bOnModuleThread) {
-            return self != m_testThread && self != other.provoker.load();
+        if (side.callback.from == From::Provoker) {
+            return self == side.provoker.load();
         }
-        return self == side.provoker.load();
+        return self != m_testThread && self != other.provoker.load();
     }
 
     // Each callback, once, waits for the other, and then calls back in. Nothing of the test's is held meanwhile.
@@ -166,16 +169,18 @@ protected:
 };
 
 const Callback kPreference{"Preference", "GetValue", host::Preferences::kHome, &CrossedReEntry::signOutHalfway};
-const Callback kDock{"Dock", "UpdateDock", "", &CrossedReEntry::reportState};
-const Callback kHeader{"Header", "ShowHeaderBar", "", &CrossedReEntry::reportState};
-const Callback kTimelineEntry{"TimelineEntry", "FreshTimelineNotification", "", &CrossedReEntry::publishEntry, true};
-const Callback kPage{"Page", "vosk.notifications", "GetDataByTime", &CrossedReEntry::scroll};
+const Callback kDock{"Dock", "UpdateDock", "", &CrossedReEntry::reportState, From::AnySender};
+const Callback kHeader{"Header", "ShowHeaderBar", "", &CrossedReEntry::reportState, From::AnySender};
+const Callback kTimelineEntry{"TimelineEntry", "FreshTimelineNotification", "", &CrossedReEntry::publishEntry,
+                              From::ModuleThread};
+const Callback kPage{"Page", "vosk.notifications", "GetDataByTime", &CrossedReEntry::scroll, From::AnySender};
 const Callback kShowSwitch{"ShowSwitch", "GetValue", host::Preferences::kShowSwitches, &CrossedReEntry::publishFollower,
-                           true};
-const Callback kAnalytics{"Analytics", "vosk.analytics.wex.sendEvent", "", &CrossedReEntry::clickFollower};
+                           From::ModuleThread};
+const Callback kAnalytics{"Analytics", "vosk.analytics.wex.sendEvent", "", &CrossedReEntry::clickFollower,
+                          From::AnySender};
 const Callback kLoginJump{"LoginJump", "OpenKyrJumpURL", "", &CrossedReEntry::clickFollower};
 const Callback kLoad{"Load", "GetLocaleForApplet", "", &CrossedReEntry::reload};
-const Callback kToast{"Toast", "ShowTrayNotification", "", &CrossedReEntry::publishFollower, true};
+const Callback kToast{"Toast", "ShowTrayNotification", "", &CrossedReEntry::publishFollower, From::ModuleThread};
 
 // The preferences' lock, the life-cycle lock, the notifications' lock and the toasts' lock, each against the others.
 const Crossing kCrossings[] = {
