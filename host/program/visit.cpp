@@ -70,7 +70,8 @@ private:
     // they are `offers`, which have no line in the panel), the header and badge that count the open invitations, and at
     // least `toasts` toasts.
     std::vector<Toast> publish(const std::vector<Notification>& notifications, size_t toasts = 0, bool offers = false);
-    void expectShown(const std::vector<Notification>& notifications) const;
+    // Once the timeline has reached its end: each that is not silent is shown, as a later message of the view proves.
+    void expectShown(const std::vector<Notification>& notifications);
     // Whether the badge, and the header while there are any, come to count `open` invitations.
     bool counted(int open) const;
     // Clicks "Accept" on the first invitation whose markup names that road, and returns its id.
@@ -270,12 +271,19 @@ std::vector<Toast> Visit::publish(const std::vector<Notification>& notifications
     return {all.begin() + static_cast<ptrdiff_t>(earlier), all.end()};
 }
 
-void Visit::expectShown(const std::vector<Notification>& notifications) const {
-    for (const Notification& notification : notifications) {
+// A scroll past the end brings an empty page, which reaches the view after all that the module had sent it before.
+void Visit::expectShown(const std::vector<Notification>& notifications) {
+    const auto shown = [&](const Notification& notification) {
         const std::string& id = notification.id;
-        const auto shown = [&](const Message&) { return m_host.view.timeline.has(id) || m_host.view.requests.has(id); };
-        expect(m_samples.silentIds.contains(id) || happens([&] { m_host.view.messages.waitFor(shown); }),
-               "the notification at " + id + " was not shown; --log may tell why");
+        return m_samples.silentIds.contains(id) || m_host.view.timeline.has(id) || m_host.view.requests.has(id);
+    };
+    if (!std::ranges::all_of(notifications, shown)) {
+        const size_t pages = m_host.view.messages.count(kPage);
+        m_host.view.scroll();
+        m_host.view.messages.waitForCount(pages + 1, kPage);
+    }
+    for (const Notification& notification : notifications) {
+        expect(shown(notification), "the notification at " + notification.id + " was not shown; --log may tell why");
     }
 }
 
