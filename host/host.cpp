@@ -1,5 +1,7 @@
 #include "host/host.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdint>
@@ -229,6 +231,10 @@ const char* Host::onMessage(const MessageStruct* raw, FreeBufferFn* freeReply) {
     const Message message = Message::from(*raw);
     if (self->link.isRecording()) {
         self->record(message);
+    }
+    if (const Which ending = self->m_bEndingThreads ? self->m_endThreadInside.get() : Which{};
+        ending && ending(message)) {
+        pthread_exit(nullptr);
     }
     const Which handed = self->m_bHandingOver ? self->m_handedToMainThread.get() : Which{};
     const std::string reply = handed && !self->mainThread.isCurrent() && handed(message)

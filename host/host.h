@@ -91,6 +91,14 @@ public:
         m_handedToMainThread.set(std::move(which));
     }
 
+    // From now on, a call of the module that `which` accepts (asked on the calling thread, once the call is recorded)
+    // ends the calling thread there with pthread_exit, as an interpreter that is exiting does to each of its threads
+    // that calls into it, or as a host that cancels a thread. An empty one ends this.
+    void endThreadInside(Which which) {
+        m_bEndingThreads = static_cast<bool>(which);
+        m_endThreadInside.set(std::move(which));
+    }
+
     // While recording is off, no message or log line is kept or taken apart; hooks and answers work as before.
     void setRecording(bool bOn) { link.setRecording(bOn); }
     void clearRecords();
@@ -134,6 +142,8 @@ private:
     Guarded<Hook> m_hookForAll;
     Guarded<Which> m_handedToMainThread;
     std::atomic<bool> m_bHandingOver = false;  // spares the other calls the lock of m_handedToMainThread
+    Guarded<Which> m_endThreadInside;
+    std::atomic<bool> m_bEndingThreads = false;  // likewise for m_endThreadInside
     std::atomic<int> m_unfreedReplies = 0;
     std::atomic<int> m_nextMarker = 0;
 };

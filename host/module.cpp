@@ -64,7 +64,13 @@ std::string ModuleLink::send(const std::string& sourceId, const std::string& nam
     }
 
     FreeBufferFn freeReply = nullptr;
-    const char* text = deliver(&message, &freeReply);
+    const char* text = [&] {
+        struct CallingIn {
+            CallingIn() { ++t_callsIn; }
+            ~CallingIn() { --t_callsIn; }
+        } const callingIn;
+        return deliver(&message, &freeReply);
+    }();
     std::string reply = text != nullptr ? text : "";
     if (freeReply != nullptr) {
         freeReply(text);

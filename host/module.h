@@ -29,11 +29,15 @@ public:
 
     void connect(SendMessageFn processMessage) { m_processMessage = processMessage; }
     void setRecording(bool bOn) { m_bRecording = bOn; }
+    // Whether the calling thread is inside a call to the module that came this way: a thread of the host's, then.
+    static bool isCallingIn() { return t_callsIn > 0; }
     bool isRecording() const { return m_bRecording; }
 
     Journal<Message> sent{"message to the module"};
 
 private:
+    static inline thread_local int t_callsIn = 0;
+
     std::atomic<SendMessageFn> m_processMessage = nullptr;
     std::atomic<bool> m_bRecording = true;
 };

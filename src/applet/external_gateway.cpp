@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -15,7 +14,9 @@
 #include <vector>
 
 #include "applet/generation.h"
+#include "platform/thread_end.h"
 #include "utils/held_locks.h"
+#include "utils/scope_exit.h"
 
 namespace RoriZazurOZ {
 namespace {
@@ -197,11 +198,17 @@ private:
 
     void runAsSender() {
         t_isSender = true;
+        // A sender that the host ends inside a call lets the next thread that has a share to hand over start another.
+        TavikUtils::ScopeExit ending([this] {
+            const std::scoped_lock lock(m_lock);
+            m_bSenderRunning = false;
+        });
         for (;;) {
             sendEntries();
             const std::scoped_lock lock(m_lock);
             if (m_ready.empty()) {
                 m_bSenderRunning = false;
+                ending.dismiss();
                 return;
             }
         }
@@ -212,22 +219,22 @@ private:
         return digest(message.targetType) * 31 + digest(message.targetID);
     }
 
-    // Sends on a lane that the caller has marked busy, frees it again, also if the thread's stack unwinds, then tells
-    // `delivered`.
+    // Sends on a lane that the caller has marked busy, frees it again, then tells `delivered`: both also when the host
+    // ends the thread inside the call, so that the lane and the poster go on.
     std::string sendOn(Lane lane, const ExternalGatewayBase& gateway, const MessageObject& message,
                        const std::function<void()>& delivered) {
-        std::string reply;
-        {
-            const LaneRelease release(*this, lane);
-            try {
-                reply = gateway.deliver(message);
-            } catch (...) {  // NOLINT(bugprone-empty-catch): the message is lost, not its lane
+        const TavikUtils::ScopeExit tell([&] {
+            if (delivered) {
+                delivered();
             }
+        });
+        const LaneRelease release(*this, lane);
+        try {
+            return gateway.deliver(message);
+        } catch (...) {  // the message is lost, not its lane
+            platform::thread_end::rethrowIfEnding();
         }
-        if (delivered) {
-            delivered();
-        }
-        return reply;
+        return {};
     }
 
     class LaneRelease {
@@ -324,13 +331,30 @@ std::string ExternalGatewayBase::deliver(const MessageObject& message) const {
     FreeBufferFn freeReply = nullptr;
     const char* const reply = [&] {
         const HostCall call;
-        return m_host.sendMessageFn(&outgoing, &freeReply);
+        try {
+            return m_host.sendMessageFn(&outgoing, &freeReply);
+        } catch (...) {
+            platform::thread_end::rethrowIfEnding();
+            throw;
+        }
     }();
     if (reply == nullptr) {
         return {};
     }
-    const std::unique_ptr<const void, FreeBufferFn> owner(freeReply != nullptr ? reply : nullptr, freeReply);
-    return reply;
+    // Freed by a call of its own rather than by a destructor, since the host may end the thread inside any call.
+    std::string copy;
+    try {
+        copy = reply;
+    } catch (...) {
+        if (freeReply != nullptr) {
+            freeReply(reply);
+        }
+        throw;
+    }
+    if (freeReply != nullptr) {
+        freeReply(reply);
+    }
+    return copy;
 }
 
 std::string ExternalGatewayBase::sendMessageToCore(MessageObject& message) const {

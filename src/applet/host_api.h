@@ -30,6 +30,11 @@
  * the session's work and joins them. So a host must not make a callback wait for the thread that calls `finalize`. The
  * log function must not call into the module.
  *
+ * Ending a thread. The host may end a thread, its own or the module's, inside any callback: pthread_exit, a
+ * cancellation, or an interpreter that ends each thread that calls into it once it is exiting. What the thread held in
+ * the module is given back as its stack unwinds, and the module's other threads, a later `finalize` from another
+ * thread and the end of the process go on as if the callback had returned; the message of that callback is lost.
+ *
  * Sessions. Nothing of a session that has ended reaches the view, the tray or the dock once its sign-out or reset has
  * sent its own messages, whichever thread of the module would send it: no item, toast, header or badge. What the
  * session left with a service (a preference, an analytics event) is still delivered.

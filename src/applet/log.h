@@ -6,6 +6,7 @@
 
 #include <atomic>
 
+#include "platform/thread_end.h"
 #include "utils/log.h"
 
 namespace RoriZazurOZ {
@@ -19,11 +20,17 @@ inline std::atomic<TavikUtils::LogFunction> kLogMessageFnPtr{nullptr};
 
 }  // namespace RoriZazurOZ
 
-#define HOME_LOG_AS(component, level, ...)                                                                   \
-    do {                                                                                                     \
-        if (const ::TavikUtils::CheckedLogFunction logHost_ = ::RoriZazurOZ::kLogMessageFnPtr.load()) {      \
-            logHost_(::tavik::kLogLevel##level, ::RoriZazurOZ::kModuleName, component, "", "", __VA_ARGS__); \
-        }                                                                                                    \
+// A line is not sent from a thread that is being ended, and the host may end the thread inside the call.
+#define HOME_LOG_AS(component, level, ...)                                                                       \
+    do {                                                                                                         \
+        if (const ::TavikUtils::CheckedLogFunction logHost_ = ::RoriZazurOZ::kLogMessageFnPtr.load();            \
+            logHost_ != nullptr && !::platform::thread_end::isUnderway()) {                                      \
+            try {                                                                                                \
+                logHost_(::tavik::kLogLevel##level, ::RoriZazurOZ::kModuleName, component, "", "", __VA_ARGS__); \
+            } catch (...) {                                                                                      \
+                ::platform::thread_end::rethrowIfEnding();                                                       \
+            }                                                                                                    \
+        }                                                                                                        \
     } while (false)
 
 // `level` is Trace, Debug, Info, Warn or Error:

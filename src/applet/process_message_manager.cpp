@@ -5,6 +5,7 @@
 
 #include "applet/log.h"
 #include "utils/file_utils.h"
+#include "utils/held_locks.h"
 #include "utils/log.h"
 #include "utils/path_utils.h"
 #include "utils/xml_parser.h"
@@ -144,7 +145,7 @@ std::string ProcessMessageManager::sendTo(AppletAddress target, MessageObject me
 }
 
 ProcessMessageManager::AppletAddress ProcessMessageManager::parent() {
-    if (const std::scoped_lock lock(m_parentMutex); !m_parent.id.empty()) {
+    if (const TavikUtils::Hold lock(m_parentMutex); !m_parent.id.empty()) {
         return m_parent;
     }
 
@@ -156,7 +157,7 @@ ProcessMessageManager::AppletAddress ProcessMessageManager::parent() {
     }
     auto relative = relation.getMapFromNode(root);
 
-    const std::scoped_lock lock(m_parentMutex);
+    const TavikUtils::Hold lock(m_parentMutex);
     if (m_parent.id.empty()) {
         m_parent = {relative["relative_name"], relative["relative_version"]};
     }

@@ -4,6 +4,7 @@
 
 #include "applet/log.h"
 #include "utils/file_utils.h"
+#include "utils/held_locks.h"
 #include "utils/string_utils.h"
 
 namespace RoriZazurOZ {
@@ -11,7 +12,7 @@ namespace RoriZazurOZ {
 namespace FileUtils = TavikUtils::FileUtils;
 
 void DownloadFolder::create() {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     std::string folder;
     if (!m_downloadFolderPath.empty() || !FileUtils::GetDirectoryPath(FileUtils::kPathTypeTemp, folder)) {
         return;
@@ -24,7 +25,7 @@ void DownloadFolder::create() {
 }
 
 std::function<void()> DownloadFolder::release() {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     return [folder = std::exchange(m_downloadFolderPath, {})] {
         if (!folder.empty() && FileUtils::PathExists(folder)) {
             FileUtils::DeleteDirectoryAtPath(folder, true);
@@ -33,7 +34,7 @@ std::function<void()> DownloadFolder::release() {
 }
 
 std::string DownloadFolder::path() const {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     return m_downloadFolderPath;
 }
 

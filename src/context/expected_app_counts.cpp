@@ -2,22 +2,24 @@
 
 #include <utility>
 
+#include "utils/held_locks.h"
+
 namespace RoriZazurOZ {
 
 void ExpectedAppCounts::announce(Kind kind, int count) {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     countOf(kind) = count;
     m_expectedAppTrayCount = m_expectedUpdatesCount + m_expectedNewAppsCount;
 }
 
 void ExpectedAppCounts::dropOne(Kind kind) {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     --countOf(kind);
     --m_expectedAppTrayCount;
 }
 
 bool ExpectedAppCounts::takeIfReached(std::size_t collected) {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     if (m_expectedAppTrayCount <= 0 || std::cmp_less(collected, m_expectedAppTrayCount)) {
         return false;
     }
@@ -26,7 +28,7 @@ bool ExpectedAppCounts::takeIfReached(std::size_t collected) {
 }
 
 void ExpectedAppCounts::reset() {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     m_expectedAppTrayCount = m_expectedUpdatesCount = m_expectedNewAppsCount = 0;
 }
 

@@ -14,6 +14,7 @@
 #include "notifications/core/notifications_manager.h"
 #include "platform/curl.h"
 #include "processor/message_processor.h"
+#include "utils/held_locks.h"
 #include "utils/thread_stop.h"
 
 namespace RoriZazurOZ {
@@ -135,12 +136,12 @@ std::stop_token GlobalContext::sessionStopToken() const {
 }
 
 std::stop_token GlobalContext::currentSessionToken() const {
-    const std::scoped_lock lock(m_stopSourceLock);
+    const TavikUtils::Hold lock(m_stopSourceLock);
     return m_stopSource.get_token();
 }
 
 void GlobalContext::syncStopToken() {
-    std::unique_lock lock(m_stopSourceLock);
+    TavikUtils::Hold lock(m_stopSourceLock);
     if (!isSessionRunning()) {
         const std::stop_source source = m_stopSource;
         lock.unlock();  // the waiters' callbacks run on this thread

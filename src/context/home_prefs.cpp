@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "context/guide_steps.h"
+#include "utils/held_locks.h"
 #include "utils/string_utils.h"
 
 namespace RoriZazurOZ {
@@ -79,22 +80,22 @@ void HomePrefsManager::initPrefManager(const ExternalGatewayBase* gateway, const
 }
 
 HomePrefsStructure HomePrefsManager::GetDefaultPrefs() const {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     return m_prefs;
 }
 
 bool HomePrefsManager::checkIfUpdateIgnored(const std::string& id) const {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     return m_prefs.checkIfUpdateIgnored(id);
 }
 
 std::string HomePrefsManager::getIgnoredUpdatesString() const {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     return m_prefs.getIgnoredUpdatesString();
 }
 
 bool HomePrefsManager::resetPrefs() {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     ++m_resets;
     return m_prefs.resetPrefsStructure();
 }
@@ -109,7 +110,7 @@ HomePrefsStructure HomePrefsManager::GetAllPrefs() {
     };
     std::array<Question, kKeyCount> questions;
     {
-        const std::scoped_lock lock(m_lock);
+        const TavikUtils::Hold lock(m_lock);
         for (std::size_t i = 0; i < kKeyCount; ++i) {
             questions[i] = {m_prefs.value(kPreferences[i].key), m_changes[i], m_posted[i].onTheirWay > 0};
         }
@@ -118,7 +119,7 @@ HomePrefsStructure HomePrefsManager::GetAllPrefs() {
     for (std::size_t i = 0; i < kKeyCount; ++i) {
         replies[i] = getPref(kPreferences[i].key, questions[i].defaultValue);
     }
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     for (std::size_t i = 0; i < kKeyCount; ++i) {
         if (m_changes[i] != questions[i].changes) {
             continue;  // memory has a later value than the question
@@ -154,7 +155,7 @@ void HomePrefsManager::change(const std::string& key, ValueFrom valueFrom) {
     // A change is made on the values as reloaded, never on the defaults that a reset put back meanwhile.
     for (std::uint64_t resets = resetCount();; resets = resetCount()) {
         GetAllPrefs();
-        const std::scoped_lock lock(m_lock);
+        const TavikUtils::Hold lock(m_lock);
         if (m_resets != resets) {
             continue;
         }
@@ -169,12 +170,12 @@ void HomePrefsManager::change(const std::string& key, ValueFrom valueFrom) {
 }
 
 std::uint64_t HomePrefsManager::resetCount() const {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     return m_resets;
 }
 
 bool HomePrefsManager::saveNonDefaultValuesAfterLoad() {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     for (std::size_t i = 0; i < kKeyCount; ++i) {
         if (m_prefs.value(kPreferences[i].key) != kPreferences[i].defaultValue) {
             postLocked(i);

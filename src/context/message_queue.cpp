@@ -1,8 +1,8 @@
 #include "context/message_queue.h"
 
-#include <mutex>
 #include <utility>
 
+#include "utils/held_locks.h"
 #include "utils/xml_parser.h"
 
 namespace RoriZazurOZ {
@@ -14,14 +14,14 @@ bool MessageQueue::addMessageToQueue(const std::string& document) {
     if (!TavikUtils::XMLParser().initWithXMLString(document)) {
         return false;
     }
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     m_documents.push_back(document);
     m_arrived.SetEvntIntl();
     return true;
 }
 
 bool MessageQueue::getMessageFromQueue(std::string& document, const std::stop_token& stop) {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     if (m_documents.empty() || stop.stop_requested()) {
         return false;
     }
@@ -31,12 +31,12 @@ bool MessageQueue::getMessageFromQueue(std::string& document, const std::stop_to
 }
 
 void MessageQueue::clearQueue() {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     m_documents.clear();
 }
 
 std::size_t MessageQueue::getQueueSize() {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     return m_documents.size();
 }
 

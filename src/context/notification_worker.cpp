@@ -8,6 +8,7 @@
 #include "applet/log.h"
 #include "context/global_context.h"
 #include "context/notification_batch.h"
+#include "utils/held_locks.h"
 #include "utils/thread_stop.h"
 
 namespace RoriZazurOZ {
@@ -21,7 +22,7 @@ constexpr std::chrono::milliseconds kPauseBetweenDocuments{50};
 bool NotificationWorker::start() {
     // Read before the session is seen to run: a reset ends the generation only after it has stopped the session.
     const generation::Generation session = generation::current();
-    const std::scoped_lock lock(m_handleLock);
+    const TavikUtils::Hold lock(m_handleLock);
     // A reset lowers the flag before it takes the handle, so it either finds the new thread or prevents it.
     if (m_workerThread.joinable() || !m_context.isSessionRunning()) {
         return true;
@@ -40,7 +41,7 @@ bool NotificationWorker::start() {
 void NotificationWorker::reset(bool full) {
     std::thread thread;
     {
-        const std::scoped_lock lock(m_handleLock);
+        const TavikUtils::Hold lock(m_handleLock);
         thread.swap(m_workerThread);
     }
     wake();

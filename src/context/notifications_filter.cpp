@@ -1,11 +1,11 @@
 #include "context/notifications_filter.h"
 
 #include <array>
-#include <mutex>
 #include <set>
 #include <utility>
 
 #include "notifications/core/vocabulary.h"
+#include "utils/held_locks.h"
 
 namespace RoriZazurOZ {
 namespace {
@@ -59,7 +59,7 @@ bool NotificationsFilter::canShowNotification(const std::string& type) const {
     if (TavikUtils::HeldLocks::count() == 0) {
         return ask(key->second);
     }
-    const std::scoped_lock lock(m_answersLock);
+    const TavikUtils::Hold lock(m_answersLock);
     const auto answer = m_answers.find(key->second);
     return answer == m_answers.end() || answer->second;
 }
@@ -86,7 +86,7 @@ bool NotificationsFilter::ask(const std::string& key) const {
     std::string value;
     m_client.getValue(key, kSwitchOn, value);
     const bool on = value == kSwitchOn;
-    const std::scoped_lock lock(m_answersLock);
+    const TavikUtils::Hold lock(m_answersLock);
     m_answers[key] = on;
     return on;
 }

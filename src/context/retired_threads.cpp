@@ -5,6 +5,7 @@
 
 #include "applet/external_gateway.h"
 #include "jobs/job_manager.h"
+#include "utils/held_locks.h"
 
 namespace RoriZazurOZ {
 
@@ -12,7 +13,7 @@ namespace RoriZazurOZ {
 // other threads hand over while it ends.
 RetiredThreads::~RetiredThreads() {
     joinAll(false);
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     for (std::thread& thread : m_threads) {
         thread.detach();
     }
@@ -26,7 +27,7 @@ RetiredThreads::~RetiredThreads() {
 
 void RetiredThreads::add(std::thread thread) {
     if (thread.joinable()) {
-        const std::scoped_lock lock(m_lock);
+        const TavikUtils::Hold lock(m_lock);
         m_threads.push_back(std::move(thread));
         ++m_handedCount;
         startReaperIfIdle();
@@ -35,7 +36,7 @@ void RetiredThreads::add(std::thread thread) {
 
 void RetiredThreads::add(std::unique_ptr<JobManager> pool) {
     if (pool) {
-        const std::scoped_lock lock(m_lock);
+        const TavikUtils::Hold lock(m_lock);
         m_pools.push_back(std::move(pool));
         ++m_handedCount;
         startReaperIfIdle();
@@ -43,7 +44,7 @@ void RetiredThreads::add(std::unique_ptr<JobManager> pool) {
 }
 
 void RetiredThreads::addAfterJoins(std::function<void()> release) {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     m_releases.push_back(std::move(release));
     ++m_handedCount;
     startReaperIfIdle();
@@ -97,7 +98,7 @@ void RetiredThreads::reap(std::thread previous) {
     for (;;) {
         Handed handed;
         {
-            const std::scoped_lock lock(m_lock);
+            const TavikUtils::Hold lock(m_lock);
             if (m_joins > 0) {
                 m_bReaping = false;  // a join waits for it; the rest is for the next reaper
                 return;
@@ -121,11 +122,11 @@ bool RetiredThreads::joinAll(bool bRestart) {
     }
     std::uint64_t target = 0;
     {
-        const std::scoped_lock lock(m_lock);
+        const TavikUtils::Hold lock(m_lock);
         target = m_handedCount;
     }
     for (;;) {
-        std::unique_lock lock(m_lock);
+        TavikUtils::Hold lock(m_lock);
         Handed handed = takeHanded();
         lock.unlock();
         if (handed.empty()) {
@@ -140,7 +141,7 @@ bool RetiredThreads::joinAll(bool bRestart) {
     }
     std::thread reaper;
     {
-        const std::scoped_lock lock(m_lock);
+        const TavikUtils::Hold lock(m_lock);
         ++m_joins;
         reaper = std::move(m_reaper);
     }
@@ -149,7 +150,7 @@ bool RetiredThreads::joinAll(bool bRestart) {
     } else if (reaper.joinable()) {
         reaper.detach();  // the process is ending on the reaper
     }
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     if (--m_joins == 0 && bRestart && !(m_threads.empty() && m_pools.empty() && m_releases.empty())) {
         startReaperIfIdle();
     }
@@ -157,12 +158,12 @@ bool RetiredThreads::joinAll(bool bRestart) {
 }
 
 bool RetiredThreads::isIdle() const {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     return !m_bReaping && m_threads.empty() && m_pools.empty() && m_releases.empty();
 }
 
 bool RetiredThreads::hasPools() const {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     return !m_pools.empty();
 }
 

@@ -7,6 +7,7 @@
 #include "context/global_context.h"
 #include "notifications/core/notification_base.h"
 #include "notifications/core/notifications_util.h"
+#include "utils/held_locks.h"
 #include "utils/xml_builder.h"
 
 namespace RoriZazurOZ {
@@ -59,7 +60,7 @@ Toast Toast::of(const NotificationBase& notification, const std::string& id, Not
 }
 
 void ToastCollector::add(const Toast& toast) {
-    std::unique_lock lock(m_lock);
+    TavikUtils::Hold lock(m_lock);
     if (!GlobalContext::GetInstance()->CanContinueThread()) {
         return;
     }
@@ -98,7 +99,7 @@ std::optional<TrayNotificationData> ToastCollector::addAlone(const Toast& toast)
 }
 
 void ToastCollector::showGroups() {
-    std::unique_lock lock(m_lock);
+    TavikUtils::Hold lock(m_lock);
     std::map<std::string, GroupedTrayNotificationData> groups = std::exchange(m_groups, {});
     lock.unlock();
     for (auto& [key, group] : groups) {
@@ -115,7 +116,7 @@ void ToastCollector::showGroups() {
 }
 
 void ToastCollector::showAppUpdatesIfComplete(ExpectedAppCounts& expected) {
-    std::unique_lock lock(m_lock);
+    TavikUtils::Hold lock(m_lock);
     const std::size_t count = m_pendingAppTrayNotifications.size();
     if (!GlobalContext::GetInstance()->CanContinueThread() || !expected.takeIfReached(count)) {
         return;
@@ -131,7 +132,7 @@ void ToastCollector::showAppUpdatesIfComplete(ExpectedAppCounts& expected) {
 }
 
 void ToastCollector::forget(bool appUpdates) {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     m_groups.clear();
     if (appUpdates) {
         m_pendingAppTrayNotifications.clear();

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/settings.h"
+#include "utils/held_locks.h"
 
 namespace RoriZazurOZ {
 
@@ -10,53 +11,53 @@ UserSettings::UserSettings()
     : m_webServerUrl(platform::settings::webServerUrl()), m_assetServerUrl(platform::settings::assetServerUrl()) {}
 
 std::string UserSettings::userId() const {
-    const std::scoped_lock lock(m_listsLock);
+    const TavikUtils::Hold lock(m_listsLock);
     return m_userId;
 }
 
 void UserSettings::setUserId(std::string id) {
-    const std::scoped_lock lock(m_listsLock);
+    const TavikUtils::Hold lock(m_listsLock);
     m_userId = std::move(id);
 }
 
 std::vector<std::string> UserSettings::whitelistedUrls() const {
-    const std::scoped_lock lock(m_listsLock);
+    const TavikUtils::Hold lock(m_listsLock);
     return m_whitelistedUrls;
 }
 
 void UserSettings::addWhitelistedUrls(const std::vector<std::string>& urls) {
-    const std::scoped_lock lock(m_listsLock);
+    const TavikUtils::Hold lock(m_listsLock);
     m_whitelistedUrls.insert(m_whitelistedUrls.end(), urls.begin(), urls.end());
 }
 
 std::string UserSettings::webServerUrl() const {
-    const std::scoped_lock lock(m_listsLock);
+    const TavikUtils::Hold lock(m_listsLock);
     return m_webServerUrl;
 }
 
 void UserSettings::setWebServerUrl(std::string url) {
-    const std::scoped_lock lock(m_listsLock);
+    const TavikUtils::Hold lock(m_listsLock);
     m_webServerUrl = std::move(url);
 }
 
 std::string UserSettings::assetServerUrl() const {
-    const std::scoped_lock lock(m_listsLock);
+    const TavikUtils::Hold lock(m_listsLock);
     return m_assetServerUrl;
 }
 
 void UserSettings::setAssetServerUrl(std::string url) {
-    const std::scoped_lock lock(m_listsLock);
+    const TavikUtils::Hold lock(m_listsLock);
     m_assetServerUrl = std::move(url);
 }
 
 CloudProperties UserSettings::cloud(const std::string& id) const {
-    const std::scoped_lock lock(m_listsLock);
+    const TavikUtils::Hold lock(m_listsLock);
     const auto found = m_cloudList.find(id);
     return found == m_cloudList.end() ? CloudProperties{} : found->second;
 }
 
 void UserSettings::setCloudList(CloudList clouds) {
-    const std::scoped_lock lock(m_listsLock);
+    const TavikUtils::Hold lock(m_listsLock);
     m_cloudList = std::move(clouds);
 }
 

@@ -4,6 +4,7 @@
 
 #include "applet/log.h"
 #include "download/http_service_communicator.h"
+#include "platform/thread_end.h"
 
 namespace RoriZazurOZ {
 namespace {
@@ -52,6 +53,7 @@ bool AssetDownloader::downloadAsset() try {
     return communicator.communicateWithServer(m_targetFolder, m_targetFileName, m_proxyUser, m_proxyPassword, error) ||
            fail(categoryOf(error));
 } catch (...) {
+    platform::thread_end::rethrowIfEnding();
     HOME_LOG(Error, "Exception in AssetDownloader::downloadAsset");
     return fail(ErrorInfo::REQUEST_FAILED);
 }

@@ -1,9 +1,9 @@
 #include "download/http_service_communicator.h"
 
 #include <chrono>
-#include <mutex>
 
 #include "context/global_context.h"
+#include "utils/held_locks.h"
 
 namespace RoriZazurOZ {
 namespace {
@@ -15,7 +15,7 @@ constexpr std::chrono::milliseconds kStopCheckInterval{10};
 
 bool HttpServiceCommunicator::init(const HttpCommmunicatorInputParams& params) {
     closeDownloader();
-    const std::scoped_lock lock(m_platLock);
+    const TavikUtils::Hold lock(m_platLock);
     if (_downloadLibRef == nullptr && brakk::initLibRef(&_downloadLibRef) != brakk::DLE_OK) {
         return false;
     }
@@ -98,7 +98,7 @@ void HttpServiceCommunicator::closeDownloader() {
 }
 
 void HttpServiceCommunicator::closeDownloadLibRef() {
-    const std::scoped_lock lock(m_platLock);
+    const TavikUtils::Hold lock(m_platLock);
     if (_downloadLibRef != nullptr) {
         brakk::closeLibRef(&_downloadLibRef);
     }

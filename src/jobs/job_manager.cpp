@@ -5,6 +5,7 @@
 #include "applet/exception_barrier.h"
 #include "applet/generation.h"
 #include "applet/log.h"
+#include "utils/held_locks.h"
 #include "utils/thread_stop.h"
 
 namespace RoriZazurOZ {
@@ -24,7 +25,7 @@ JobManager::~JobManager() {
 }
 
 bool JobManager::initJobManager() {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     if (m_bStop) {
         return false;
     }
@@ -41,10 +42,10 @@ bool JobManager::initJobManager() {
 }
 
 bool JobManager::stopJobManager() {
-    const std::scoped_lock stopping(m_stopMutex);
+    const TavikUtils::Hold stopping(m_stopMutex);
     std::vector<std::thread> workers;
     {
-        const std::scoped_lock lock(m_lock);
+        const TavikUtils::Hold lock(m_lock);
         m_bStop = true;
         m_stopSource.request_stop();
         workers.swap(m_threads);
@@ -59,7 +60,7 @@ bool JobManager::stopJobManager() {
 
 void JobManager::requestStop() {
     {
-        const std::scoped_lock lock(m_lock);
+        const TavikUtils::Hold lock(m_lock);
         m_bStop = true;
     }
     m_stopSource.request_stop();

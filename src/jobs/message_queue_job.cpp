@@ -1,7 +1,8 @@
 #include "jobs/message_queue_job.h"
 
-#include <mutex>
 #include <utility>
+
+#include "utils/held_locks.h"
 
 namespace RoriZazurOZ {
 
@@ -13,7 +14,7 @@ bool MessageQueueJob::addMessageToQueue(JobBase* job) {
         return false;
     }
     {
-        const std::scoped_lock lock(m_lock);
+        const TavikUtils::Hold lock(m_lock);
         m_queue.push_back(job);
     }
     m_wakeWorkers();
@@ -21,7 +22,7 @@ bool MessageQueueJob::addMessageToQueue(JobBase* job) {
 }
 
 bool MessageQueueJob::getMessageFromQueue(JobBase** job) {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     if (m_queue.empty()) {
         return false;
     }
@@ -31,7 +32,7 @@ bool MessageQueueJob::getMessageFromQueue(JobBase** job) {
 }
 
 bool MessageQueueJob::clearQueue() {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     m_queue.clear();
     return false;
 }

@@ -4,7 +4,7 @@
 
 namespace RoriZazurOZ {
 
-// A recursive mutex that ends the process when the system refuses an operation on it. Take it with std::scoped_lock.
+// A recursive mutex that ends the process when the system refuses an operation on it. Take it with TavikUtils::Hold.
 // It counts among the locks that the thread holds (utils/held_locks.h).
 //
 // Its owner calls `init` and `deleteLock` while no thread is using it. It also works outside that span, so a message

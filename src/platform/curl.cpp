@@ -10,6 +10,7 @@
 
 #include "platform/c_handle.h"
 #include "platform/settings.h"
+#include "platform/thread_end.h"
 
 namespace platform {
 namespace {
@@ -331,7 +332,8 @@ size_t CurlTransfer::onHeaderLine(char* data, size_t size, size_t count, void* s
     }
     return size * count;
 } catch (...) {
-    return CURL_WRITEFUNC_ERROR;  // no exception may cross libcurl
+    thread_end::rethrowIfEnding();
+    return CURL_WRITEFUNC_ERROR;  // no other exception may cross libcurl
 }
 
 size_t CurlTransfer::onBodyPiece(char* data, size_t size, size_t count, void* self) try {
@@ -343,6 +345,7 @@ size_t CurlTransfer::onBodyPiece(char* data, size_t size, size_t count, void* se
     const auto& onBody = transfer.m_request.onBody;
     return !onBody || onBody({data, size * count}) ? size * count : CURL_WRITEFUNC_ERROR;
 } catch (...) {
+    thread_end::rethrowIfEnding();
     return CURL_WRITEFUNC_ERROR;
 }
 

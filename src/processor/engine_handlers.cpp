@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "processor/handler_support.h"
 #include "processor/message_processor.h"
+#include "utils/held_locks.h"
 #include "utils/string_conversions.h"
 #include "utils/xml_parser.h"
 
@@ -70,7 +71,7 @@ ProcessMessageOutput DovrelBLMessageProcessor::ServerTimeStamp(Body body) {
         return replies::kFailure;
     }
     if (const std::int64_t reported = StringUtils::NativeStringToLong(parser.value("//server-timestamp"))) {
-        const std::scoped_lock lock(m_serverTimeLock);
+        const TavikUtils::Hold lock(m_serverTimeLock);
         m_serverTimestamp = reported;
         m_serverTimestampLocalTime = platform::nowMs();
     }
@@ -78,7 +79,7 @@ ProcessMessageOutput DovrelBLMessageProcessor::ServerTimeStamp(Body body) {
 }
 
 std::int64_t DovrelBLMessageProcessor::serverNowMs() const {
-    const std::scoped_lock lock(m_serverTimeLock);
+    const TavikUtils::Hold lock(m_serverTimeLock);
     // Both fields are 0 until the first report, which leaves the local time. The report is outside input and may lie
     // at the very end of the range.
     std::int64_t now = 0;

@@ -20,6 +20,7 @@
 #include "context/view_message.h"
 #include "notifications/core/notifications_manager.h"
 #include "processor/message_processor.h"
+#include "utils/scope_exit.h"
 
 namespace RoriZazurOZ {
 namespace {
@@ -161,6 +162,13 @@ void DovrelBLMessageProcessor::runLeftWork() {
         } else if (!m_lifeCycleLock.try_lock()) {
             return;
         }
+        // What others left meanwhile goes to the courier also when a step throws, or the host ends this thread inside
+        // one of its callbacks; the courier's own end is below.
+        TavikUtils::ScopeExit handOver([this] {
+            if (!t_isCourier && !m_sessionWork.empty()) {
+                handLeftWorkToCourier();
+            }
+        });
         const RunningLifeCycle running(m_lifeCycleLock);
         // A thread of the host runs the steps that stand for messages left before it took the work up; the courier
         // all that no `finalize` holds back.
@@ -169,6 +177,7 @@ void DovrelBLMessageProcessor::runLeftWork() {
                    m_sessionWork.take(t_isCourier ? m_sessionWork.heldLimit() : share)) {
             runStep(*left);
         }
+        handOver.dismiss();
         bDidShare = true;
         if (t_isCourier && !m_sessionWork.canTake(m_sessionWork.heldLimit())) {
             return;
@@ -209,11 +218,17 @@ bool DovrelBLMessageProcessor::handLeftWorkToCourier() {
 
 void DovrelBLMessageProcessor::runAsCourier() {
     t_isCourier = true;
+    // A courier that the host ends inside a call leaves the rest to the next thread that brings session work.
+    TavikUtils::ScopeExit ending([this] {
+        const std::scoped_lock lock(m_courierLock);
+        m_bCourierRunning = false;
+    });
     for (;;) {
         catchAndLog("DovrelBLMessageProcessor::runAsCourier", [this] { runLeftWork(); });
         const std::scoped_lock lock(m_courierLock);
         if (!m_sessionWork.canTake(m_sessionWork.heldLimit())) {
             m_bCourierRunning = false;
+            ending.dismiss();
             return;
         }
     }

@@ -9,6 +9,7 @@
 #include "notifications/core/notifications_manager.h"
 #include "processor/handler_support.h"
 #include "processor/message_processor.h"
+#include "utils/held_locks.h"
 #include "utils/xml_builder.h"
 
 namespace RoriZazurOZ {
@@ -66,7 +67,7 @@ ProcessMessageOutput DovrelBLMessageProcessor::Init(const MessageObject& message
     sendSyncMessageToUI("INIT", init.str());
 
     {
-        const std::scoped_lock lock(m_viewInstancesLock);
+        const TavikUtils::Hold lock(m_viewInstancesLock);
         m_viewInstances.insert(message.sourceInstanceID);
     }
     if (request.find("//reloadData") == "true") {
@@ -82,12 +83,12 @@ ProcessMessageOutput DovrelBLMessageProcessor::OnUIQuit(const MessageObject& mes
 }
 
 bool DovrelBLMessageProcessor::isViewCreatedForInstance(const std::string& id) const {
-    const std::scoped_lock lock(m_viewInstancesLock);
+    const TavikUtils::Hold lock(m_viewInstancesLock);
     return m_viewInstances.contains(id);
 }
 
 void DovrelBLMessageProcessor::removeInstanceReferenceFromViewList(const std::string& id) {
-    const std::scoped_lock lock(m_viewInstancesLock);
+    const TavikUtils::Hold lock(m_viewInstancesLock);
     m_viewInstances.erase(id);
 }
 

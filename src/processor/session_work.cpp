@@ -37,7 +37,7 @@ std::uint64_t SessionWork::add(LeftStep step) {
 }
 
 std::optional<LeftStep> SessionWork::take(std::uint64_t limit) {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     if (m_steps.empty() || m_steps.front().firstNumber >= limit) {
         return std::nullopt;
     }
@@ -47,33 +47,33 @@ std::optional<LeftStep> SessionWork::take(std::uint64_t limit) {
 }
 
 bool SessionWork::canTake(std::uint64_t limit) const {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     return !m_steps.empty() && m_steps.front().firstNumber < limit;
 }
 
 bool SessionWork::empty() const {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     return m_steps.empty();
 }
 
 std::uint64_t SessionWork::nextNumber() const {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     return m_nextNumber;
 }
 
 std::uint64_t SessionWork::heldLimit() const {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     return m_holds > 0 ? m_heldUpTo + 1 : UINT64_MAX;
 }
 
 void SessionWork::hold(std::uint64_t number) {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     ++m_holds;
     m_heldUpTo = std::max(m_heldUpTo, number);
 }
 
 void SessionWork::release() {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     if (--m_holds == 0) {
         m_heldUpTo = 0;
     }

@@ -20,7 +20,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <mutex>
 #include <optional>
 
 #include "utils/held_locks.h"
@@ -51,7 +50,7 @@ public:
     // that the notes are taken in the order of the steps, and must not call the host. Returns the step's number.
     template <typename Record>
     std::uint64_t leave(SessionStep step, Record record) {
-        const std::scoped_lock lock(m_lock);
+        const TavikUtils::Hold lock(m_lock);
         LeftStep left{.step = step, .bWasSignedIn = record()};
         return add(left);
     }

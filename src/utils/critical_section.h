@@ -7,7 +7,7 @@
 namespace TavikUtils {
 
 // A lock: recursive when it has a name, a plain mutex otherwise. The name is only a label; two objects of one name
-// are two locks. Take it with std::scoped_lock. It counts among the locks that the thread holds (held_locks.h).
+// are two locks. Take it with TavikUtils::Hold. It counts among the locks that the thread holds (held_locks.h).
 class NativeCriticalSection {
 public:
     explicit NativeCriticalSection(std::string name);

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/thread_end.h"
+
 namespace TavikUtils::HeldLocks {
 namespace {
 
@@ -11,12 +13,13 @@ thread_local int t_held = 0;
 thread_local std::vector<std::function<void()>> t_afterRelease;
 std::atomic<ReleaseHook> g_releaseHook = nullptr;
 
-void runAfterRelease() noexcept {
+void runAfterRelease() {
     while (t_held == 0 && !t_afterRelease.empty()) {
         for (std::function<void()>& work : std::exchange(t_afterRelease, {})) {
             try {
                 work();
-            } catch (...) {  // NOLINT(bugprone-empty-catch): see the header
+            } catch (...) {  // dropped, but for the end of the thread: see the header
+                platform::thread_end::rethrowIfEnding();
             }
         }
     }
@@ -28,8 +31,8 @@ void entered() noexcept {
     ++t_held;
 }
 
-void left() noexcept {
-    if (--t_held == 0) {
+void left() {
+    if (--t_held == 0 && !platform::thread_end::isUnderway()) {
         if (const ReleaseHook hook = g_releaseHook.load(std::memory_order_acquire); hook != nullptr) {
             hook();
         }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <mutex>
+#include <utility>
 
 namespace TavikUtils {
 
@@ -14,18 +15,61 @@ namespace TavikUtils {
 namespace HeldLocks {
 
 void entered() noexcept;
-void left() noexcept;
+// Runs the release hook when it lets go of the last lock, so it may call the host, and throw. Not while the thread is
+// being ended (platform/thread_end.h): what it queued is then left to other threads.
+void left();
 int count() noexcept;
 
-// Set once, before any lock is taken for the host's sake. The hook must not throw.
+// Set once, before any lock is taken for the host's sake. The hook throws nothing but the unwinding of a thread that
+// the host ends inside it.
 using ReleaseHook = void (*)();
 void setReleaseHook(ReleaseHook hook) noexcept;
 
 // Runs `work` on this thread once it holds no lock, after the release hook: at once if it holds none now. Work that
-// throws is dropped.
+// throws is dropped; work left when the thread is ended is not run.
 void afterRelease(std::function<void()> work);
 
 }  // namespace HeldLocks
+
+// Holds one of the counted locks below for a scope, as std::unique_lock does; take them only with it. Since letting go
+// of the last lock may call the host, and the host may end the thread inside that call, its destructor may throw, and
+// the standard guards' destructors may not: an ending thread that unwinds through one of those ends the process. A
+// thread that is being ended calls the host no more, so the destructors that its unwinding runs throw nothing.
+template <typename Lock>
+class [[nodiscard]] Hold {
+public:
+    explicit Hold(Lock& lock) : m_lock(lock) {
+        m_lock.lock();
+        m_bOwns = true;
+    }
+    Hold(Lock& lock, std::defer_lock_t) noexcept : m_lock(lock) {}
+    ~Hold() noexcept(false) {
+        if (std::exchange(m_bOwns, false)) {
+            m_lock.unlock();
+        }
+    }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+    void lock() {
+        m_lock.lock();
+        m_bOwns = true;
+    }
+    bool try_lock() {
+        m_bOwns = m_lock.try_lock();
+        return m_bOwns;
+    }
+    // Marked free first, so that a hook that throws does not let go of the lock twice.
+    void unlock() {
+        m_bOwns = false;
+        m_lock.unlock();
+    }
+    bool owns_lock() const noexcept { return m_bOwns; }
+
+private:
+    Lock& m_lock;
+    bool m_bOwns = false;
+};
 
 // A standard mutex that is counted while held. Not for use with a condition variable, whose wait would run the
 // release hook from inside the wait.

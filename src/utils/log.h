@@ -6,6 +6,7 @@
 
 #include <atomic>
 
+#include "platform/thread_end.h"
 #include "utils/abstract_logger.h"
 #include "utils/log_level.h"
 
@@ -28,12 +29,19 @@ bool SetLogger(LogFunction logFunction, tavik::AbstractLogger* logger);
 // Logs to `logger`, or along the library's road when it is null. `level` is Trace, Debug, Info, Warn or Error:
 //
 //     TAVIK_LOG_TO(logger, Warn, "FileUtils", "Cannot open %s", path.c_str());
+// Nothing goes to the host from a thread that is being ended (platform/thread_end.h).
 #define TAVIK_LOG_TO(logger, level, component, ...)                                                               \
     do {                                                                                                          \
         ::tavik::AbstractLogger* const logOwn_ = (logger);                                                        \
         const ::TavikUtils::CheckedLogFunction logHost_ = ::TavikUtils::tavikUtilsLogMessageFnPtr.load();         \
         if (logOwn_ == nullptr && logHost_ != nullptr) {                                                          \
-            logHost_(::tavik::kLogLevel##level, "TavikUtils", component, "", "", __VA_ARGS__);                    \
+            if (!::platform::thread_end::isUnderway()) {                                                          \
+                try {                                                                                             \
+                    logHost_(::tavik::kLogLevel##level, "TavikUtils", component, "", "", __VA_ARGS__);            \
+                } catch (...) {                                                                                   \
+                    ::platform::thread_end::rethrowIfEnding();                                                    \
+                }                                                                                                 \
+            }                                                                                                     \
         } else if (auto* const logSink_ = logOwn_ != nullptr ? logOwn_ : ::TavikUtils::tavikUtilsLogger.load()) { \
             logSink_->log(::tavik::kLogLevel##level, "", component, __VA_ARGS__);                                 \
         }                                                                                                         \

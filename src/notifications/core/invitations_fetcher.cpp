@@ -1,7 +1,5 @@
 #include "notifications/core/invitations_fetcher.h"
 
-#include <mutex>
-
 #include "applet/log.h"
 #include "context/global_context.h"
 #include "context/header_and_badge.h"
@@ -10,6 +8,7 @@
 #include "notifications/core/kinds.h"
 #include "notifications/core/notifications_manager.h"
 #include "notifications/core/notifications_util.h"
+#include "utils/held_locks.h"
 
 #define REPLY_LOG(level, ...) HOME_LOG(level, "Inside processIncomingHistoricalUpdateNotification. " __VA_ARGS__)
 
@@ -49,7 +48,7 @@ void HistoricalUpdatesRequestsFetcher::FetchUpdatesAndRequests() {
 
 void HistoricalUpdatesRequestsFetcher::sendFetchRequestForTypeSubtype(const std::string& type,
                                                                       const std::string& subType) {
-    std::unique_lock lock(m_urFetchLock);
+    TavikUtils::Hold lock(m_urFetchLock);
     Progress& kind = m_progress[engine::kindKey(type, subType)];
     const Progress progress = kind;
     kind.bAsked = kind.hasMore;
@@ -79,7 +78,7 @@ bool HistoricalUpdatesRequestsFetcher::processIncomingHistoricalUpdateNotificati
         if (!reply->errorContext || !reply->saysNoMore()) {
             return false;
         }
-        const std::scoped_lock lock(m_urFetchLock);
+        const TavikUtils::Hold lock(m_urFetchLock);
         Progress& kind = m_progress[*reply->errorContext];
         if (!kind.bAsked) {
             REPLY_LOG(Debug, "Not asked for in this session. Ignoring : %s", text.c_str());
@@ -97,7 +96,7 @@ bool HistoricalUpdatesRequestsFetcher::processIncomingHistoricalUpdateNotificati
 }
 
 void HistoricalUpdatesRequestsFetcher::resetHistoricalURNotifications() {
-    const std::scoped_lock lock(m_urFetchLock);
+    const TavikUtils::Hold lock(m_urFetchLock);
     m_progress.clear();
 }
 
@@ -134,7 +133,7 @@ void HistoricalUpdatesRequestsFetcher::fileIfNew(NotificationDocument& entry, Id
 // After a page with news the bound stays inclusive, since the page may have ended among entries of one millisecond.
 void HistoricalUpdatesRequestsFetcher::moveCursor(const std::string& kindKey, std::uint64_t oldest, bool broughtNews) {
     const std::uint64_t next = broughtNews || oldest == 0 ? oldest : oldest - 1;
-    const std::scoped_lock lock(m_urFetchLock);
+    const TavikUtils::Hold lock(m_urFetchLock);
     Progress& progress = m_progress[kindKey];
     // With no news and no bound to move to, the same page would come for ever.
     progress.hasMore = broughtNews || next != 0;

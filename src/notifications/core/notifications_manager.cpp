@@ -14,6 +14,7 @@
 #include "notifications/core/engine_protocol.h"
 #include "notifications/core/kinds.h"
 #include "notifications/core/notifications_util.h"
+#include "utils/held_locks.h"
 #include "utils/thread_stop.h"
 
 namespace RoriZazurOZ {
@@ -94,7 +95,7 @@ bool NotificationsManager::parseNotification(NotificationDocument& document) {
              "NotificationID : %s",
              type, subType, id.c_str());
 
-    const std::scoped_lock guard(m_lock);
+    const TavikUtils::Hold guard(m_lock);
     const NotificationKind* kind = findKind(type, subType);
     if (kind == nullptr || !listOf(kind->list).parseNotification(document, *kind)) {
         HOME_LOG(Trace,
@@ -108,7 +109,7 @@ bool NotificationsManager::parseNotification(NotificationDocument& document) {
 }
 
 bool NotificationsManager::holds(const std::string& engineId) {
-    const std::scoped_lock guard(m_lock);
+    const TavikUtils::Hold guard(m_lock);
     return m_views.contains(engineId) && getNotificationObject(engineId) != nullptr;
 }
 
@@ -118,7 +119,7 @@ NotificationBase* NotificationsManager::getNotificationObject(const std::string&
 }
 
 bool NotificationsManager::getNotificationXML(const std::string& id, std::string& markup, NotificationView& view) {
-    const std::scoped_lock guard(m_lock);
+    const TavikUtils::Hold guard(m_lock);
     const std::optional<Place> place = locate(id, Spelling::Engine);
     if (!place) {
         return false;
@@ -129,24 +130,24 @@ bool NotificationsManager::getNotificationXML(const std::string& id, std::string
 }
 
 bool NotificationsManager::getIfNotificationToBeShownOnUI(const std::string& id) {
-    const std::scoped_lock guard(m_lock);
+    const TavikUtils::Hold guard(m_lock);
     const NotificationBase* item = getNotificationObject(id);
     return item == nullptr || item->getIfNotificationToBeShownOnUI();
 }
 
 bool NotificationsManager::getIfNotificationToBeShownOnOSTray(const std::string& id) {
-    const std::scoped_lock guard(m_lock);
+    const TavikUtils::Hold guard(m_lock);
     const NotificationBase* item = getNotificationObject(id);
     return item == nullptr || item->getIfNotificationToBeShownOnOSTray();
 }
 
 std::size_t NotificationsManager::getNotificationsCount() {
-    const std::scoped_lock guard(m_lock);
+    const TavikUtils::Hold guard(m_lock);
     return m_timeline.getNotificationsCount() + m_updatesAndRequests.getNotificationsCount();
 }
 
 HeaderSummary NotificationsManager::getStringToDisplayOnHeader() {
-    const std::scoped_lock guard(m_lock);
+    const TavikUtils::Hold guard(m_lock);
     return m_updatesAndRequests.getStringToDisplayOnHeader();
 }
 
@@ -167,7 +168,7 @@ template <typename Act>
 bool NotificationsManager::actOutsideTheNetwork(Act act) {
     bool result = false;
     {
-        const std::scoped_lock guard(m_lock);
+        const TavikUtils::Hold guard(m_lock);
         result = act();
     }
     for (const std::function<bool()>& step : std::exchange(t_stepsOutsideLock, {})) {
@@ -188,7 +189,7 @@ bool NotificationsManager::takeActionOnOSTrayItem(const std::string& actionXml,
     // The click may show the timeline, if the item's switch lets it, and the switch cannot be asked under the lock.
     std::string type;
     {
-        const std::scoped_lock guard(m_lock);
+        const TavikUtils::Hold guard(m_lock);
         if (const std::optional<Place> place = locate(findIn(actionXml, kActionIdQuery), Spelling::Engine)) {
             if (const NotificationBase* item = listOf(place->view).getNotificationObject(place->id)) {
                 type = item->getType();
@@ -222,7 +223,7 @@ bool NotificationsManager::changeNotificationState(const std::string& xml) {
     if (!id) {
         return false;
     }
-    const std::scoped_lock guard(m_lock);
+    const TavikUtils::Hold guard(m_lock);
     const std::optional<Place> place = locate(id, Spelling::Markup);
     if (!place || place->view == NotificationView::Timeline) {
         return true;  // the view has no say in these states, which is not its fault
@@ -232,24 +233,24 @@ bool NotificationsManager::changeNotificationState(const std::string& xml) {
 
 bool NotificationsManager::handleProgressMessage(const std::string& progressXml) {
     const std::optional<std::string> context = findIn(progressXml, "//objects/object[1]/context");
-    const std::scoped_lock guard(m_lock);
+    const TavikUtils::Hold guard(m_lock);
     return context && m_updatesAndRequests.handleUpdateProgressMessage(*context, progressXml);
 }
 
 bool NotificationsManager::updateAllActionForAppUpdates() {
-    const std::scoped_lock guard(m_lock);
+    const TavikUtils::Hold guard(m_lock);
     m_updatesAndRequests.updateAllActionForTypeSubtype(types::kApps, subtypes::kUpdateAvailable);
     return true;
 }
 
 bool NotificationsManager::updateAllActionForNewAppUpdates() {
-    const std::scoped_lock guard(m_lock);
+    const TavikUtils::Hold guard(m_lock);
     m_updatesAndRequests.updateAllActionForTypeSubtype(types::kApps, subtypes::kNewAppAvailable);
     return true;
 }
 
 void NotificationsManager::MarkAllRequestsAsViewed() {
-    const std::scoped_lock guard(m_lock);
+    const TavikUtils::Hold guard(m_lock);
     m_updatesAndRequests.MarkAllRequestsAsViewed();
 }
 
@@ -257,7 +258,7 @@ void NotificationsManager::MarkAllRequestsAsViewed() {
 
 bool NotificationsManager::sendCachedNotificationsToUI() {
     NotificationsUtil::refreshTimelineSwitches();
-    const std::scoped_lock guard(m_lock);
+    const TavikUtils::Hold guard(m_lock);
     // An unfinished scroll may never be answered, and would block every later one. What it has filed goes out below.
     m_historyFetcher.resetHistoricalNotifications();
     m_timeline.sendCachedNotificationsToUI();
@@ -266,14 +267,14 @@ bool NotificationsManager::sendCachedNotificationsToUI() {
 }
 
 bool NotificationsManager::updateTimeStringOfAllNotifications(ViewMessage& message) {
-    const std::scoped_lock guard(m_lock);
+    const TavikUtils::Hold guard(m_lock);
     return m_timeline.updateTimeStringOfAllTimelineNotifications(message);
 }
 
 bool NotificationsManager::getAllLoadTimeNotifications(std::string& markup) {
     NotificationsUtil::refreshTimelineSwitches();
     markup.clear();
-    const std::scoped_lock guard(m_lock);
+    const TavikUtils::Hold guard(m_lock);
     const std::vector<std::string> ids = m_onLoadFetcher.getVectorOfNotificationIds();
     if (ids.empty()) {
         return false;
@@ -330,13 +331,13 @@ bool NotificationsManager::takeReply(const char* channel, const std::function<vo
 }
 
 bool NotificationsManager::LoadNotificationsOnLoad() {
-    const std::scoped_lock guard(m_lock);
+    const TavikUtils::Hold guard(m_lock);
     m_onLoadFetcher.beginTimelineNotificationsFetching();
     return true;
 }
 
 bool NotificationsManager::startFetchingHistoricalNotifications() {
-    const std::scoped_lock guard(m_lock);
+    const TavikUtils::Hold guard(m_lock);
     return m_historyFetcher.beginHistoricalTimelineNotificationsFetching();
 }
 
@@ -344,13 +345,13 @@ bool NotificationsManager::startFetchingHistoricalNotifications() {
 // session.
 bool NotificationsManager::processIncomingTimelineNotificationsDataOnLoad(const std::string& reply) {
     NotificationsUtil::refreshTimelineSwitches();
-    const std::scoped_lock guard(m_lock);
+    const TavikUtils::Hold guard(m_lock);
     return !takeReply(channels::kLoadTimeline) || m_onLoadFetcher.processIncomingTimelineNotificationsDataOnLoad(reply);
 }
 
 bool NotificationsManager::processIncomingHistoricalTimelineNotificationsDataOnLoad(const std::string& reply) {
     NotificationsUtil::refreshTimelineSwitches();
-    const std::scoped_lock guard(m_lock);
+    const TavikUtils::Hold guard(m_lock);
     if (takeReply(channels::kLoadHistory)) {
         m_historyFetcher.processIncomingHistoricalTimelineNotificationsDataOnLoad(reply);
     }
@@ -359,13 +360,13 @@ bool NotificationsManager::processIncomingHistoricalTimelineNotificationsDataOnL
 
 bool NotificationsManager::processIncomingHistoricalUpdateNotification(const std::string& reply) {
     NotificationsUtil::refreshTimelineSwitches();
-    const std::scoped_lock guard(m_lock);
+    const TavikUtils::Hold guard(m_lock);
     return !takeReply(channels::kLoadUpdatesRequests) ||
            m_invitationsFetcher.processIncomingHistoricalUpdateNotification(reply);
 }
 
 void NotificationsManager::setTimelineCursor(std::uint64_t timestamp) {
-    const std::scoped_lock guard(m_lock);
+    const TavikUtils::Hold guard(m_lock);
     m_onLoadFetcher.setLastTimeStamp(timestamp);
 }
 
@@ -417,7 +418,7 @@ bool NotificationsManager::resetNotifications(bool clearViews) {
 
     // A thread that the reset has not joined, this one included, may be using a notification further up its stack.
     auto gone = std::make_shared<std::vector<std::unique_ptr<NotificationBase>>>();
-    const std::scoped_lock guard(m_lock);
+    const TavikUtils::Hold guard(m_lock);
     if (clearViews) {
         m_views.clear();
     }
@@ -427,7 +428,7 @@ bool NotificationsManager::resetNotifications(bool clearViews) {
     *gone = m_timeline.resetNotificationsTimeline();
     std::ranges::move(m_updatesAndRequests.resetURNotifications(), std::back_inserter(*gone));
     retired.addAfterJoins([this, gone] {
-        const std::scoped_lock later(m_lock);
+        const TavikUtils::Hold later(m_lock);
         gone->clear();
     });
     m_replies.beginSession();

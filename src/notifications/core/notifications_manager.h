@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -27,6 +26,7 @@
 #include "notifications/core/vocabulary.h"
 #include "utils/critical_section.h"
 #include "utils/event.h"
+#include "utils/held_locks.h"
 
 namespace RoriZazurOZ {
 
@@ -37,7 +37,7 @@ public:
     NotificationsManager();
     ~NotificationsManager();
 
-    [[nodiscard]] std::unique_lock<TavikUtils::NativeCriticalSection> lock() { return std::unique_lock(m_lock); }
+    [[nodiscard]] TavikUtils::Hold<TavikUtils::NativeCriticalSection> lock() { return TavikUtils::Hold(m_lock); }
     bool enterNativeCriticalSection();
     bool exitNativeCriticalSection();
 

@@ -1,9 +1,11 @@
 #include "notifications/core/reply_ledger.h"
 
+#include "utils/held_locks.h"
+
 namespace RoriZazurOZ {
 
 bool ReplyLedger::expect(const std::string& channel) {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     if (m_bBetweenSessions || generation::ofThisThread() < m_session) {
         return false;
     }
@@ -12,7 +14,7 @@ bool ReplyLedger::expect(const std::string& channel) {
 }
 
 bool ReplyLedger::accept(const std::string& channel, const std::function<void()>& take) {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     Counts& counts = m_channels[channel];
     if (counts.owedToEarlier > 0) {
         --counts.owedToEarlier;
@@ -29,7 +31,7 @@ bool ReplyLedger::accept(const std::string& channel, const std::function<void()>
 }
 
 void ReplyLedger::endSession() {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     for (auto& [channel, counts] : m_channels) {
         counts.owedToEarlier += counts.outstanding;
         counts.outstanding = 0;
@@ -38,7 +40,7 @@ void ReplyLedger::endSession() {
 }
 
 void ReplyLedger::beginSession() {
-    const std::scoped_lock lock(m_lock);
+    const TavikUtils::Hold lock(m_lock);
     m_bBetweenSessions = false;
     m_session = generation::current();
 }

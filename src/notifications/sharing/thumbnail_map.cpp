@@ -1,9 +1,8 @@
 #include "notifications/sharing/thumbnail_map.h"
 
-#include <mutex>
-
 #include "context/global_context.h"
 #include "utils/file_utils.h"
+#include "utils/held_locks.h"
 
 namespace RoriZazurOZ {
 namespace {
@@ -22,7 +21,7 @@ bool ThumbnailMap::getAssetIconPath(const std::string& assetID, const std::strin
         return false;
     }
 
-    const std::scoped_lock lock(GlobalContext::m_platLockAssetNotifications);
+    const TavikUtils::Hold lock(GlobalContext::m_platLockAssetNotifications);
     if (const auto known = _mapAssetsInfo.find(assetID); known != _mapAssetsInfo.end()) {
         if (known->second.session > session) {
             return true;  // its session has ended
@@ -50,7 +49,7 @@ bool ThumbnailMap::getAssetIconPath(const std::string& assetID, const std::strin
 
 bool ThumbnailMap::updateAssetIconPath(const std::string& assetID, const std::string& iconPath,
                                        std::vector<std::string>& notificationIDs, generation::Generation session) {
-    const std::scoped_lock lock(GlobalContext::m_platLockAssetNotifications);
+    const TavikUtils::Hold lock(GlobalContext::m_platLockAssetNotifications);
     const auto known = _mapAssetsInfo.find(assetID);
     if (known == _mapAssetsInfo.end() || known->second.session != session || iconPath.empty()) {
         return false;
@@ -64,7 +63,7 @@ bool ThumbnailMap::updateAssetIconPath(const std::string& assetID, const std::st
 }
 
 void ThumbnailMap::releaseClaim(const std::string& assetID, generation::Generation session) {
-    const std::scoped_lock lock(GlobalContext::m_platLockAssetNotifications);
+    const TavikUtils::Hold lock(GlobalContext::m_platLockAssetNotifications);
     if (const auto known = _mapAssetsInfo.find(assetID);
         known != _mapAssetsInfo.end() && known->second.session == session) {
         known->second.claimed = false;
@@ -73,7 +72,7 @@ void ThumbnailMap::releaseClaim(const std::string& assetID, generation::Generati
 
 void ThumbnailMap::forget(const std::string& assetID, const std::string& notificationID,
                           generation::Generation session) {
-    const std::scoped_lock lock(GlobalContext::m_platLockAssetNotifications);
+    const TavikUtils::Hold lock(GlobalContext::m_platLockAssetNotifications);
     if (const auto known = _mapAssetsInfo.find(assetID);
         known != _mapAssetsInfo.end() && known->second.session == session) {
         std::erase(known->second.notificationIDs, notificationID);
@@ -84,7 +83,7 @@ void ThumbnailMap::forget(const std::string& assetID, const std::string& notific
 }
 
 void ThumbnailMap::clearMapAssetsInfo() {
-    const std::scoped_lock lock(GlobalContext::m_platLockAssetNotifications);
+    const TavikUtils::Hold lock(GlobalContext::m_platLockAssetNotifications);
     _mapAssetsInfo.clear();
 }
 

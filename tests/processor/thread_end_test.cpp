@@ -1,0 +1,161 @@
+// A host may end a thread inside any of its callbacks: pthread_exit, as an interpreter that is exiting does to each
+// thread that calls into it, or cancellation. The thread's stack then unwinds through the module. Each row has the
+// host end one thread so, one of its own inside `processMessage` or one of the module's, inside a callback: the
+// process must not abort, and the module must go on as if the thread had returned. A watchdog ends the process,
+// naming the call, if one does not return in time.
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+
+#include "processor/processor_test.h"
+#include "support/watchdog.h"
+
+namespace processor_test {
+namespace {
+
+using namespace std::chrono_literals;
+namespace channel = host::channel;
+
+// The bound only tells a deadlock from a call that is merely under way.
+constexpr auto kCallBound = 5000ms;
+
+constexpr const char* kFollower = "ada";
+constexpr const char* kInvitation = "i1";
+
+class ThreadEndedInside;
+
+// The thread that ends, inside which callback, and what makes the module send it, once the panel is open and `prepare`
+// has run. The provocation runs on a thread of the host's own: with `bHostThread` that is the one that ends,
+// otherwise the first of the module's threads to send that callback.
+struct EndedThread {
+    const char* name;
+    const char* message;
+    const char* bodyHolds;
+    void (ThreadEndedInside::*provoke)();
+    bool bOpensFirst;
+    bool bHostThread = false;
+    void (ThreadEndedInside::*prepare)() = nullptr;
+};
+
+void PrintTo(const EndedThread& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ThreadEndedInside : public ProcessorTest, public ::testing::WithParamInterface<EndedThread> {
+public:
+    void reload() {
+        host.view.init(/*bReloadData=*/true);
+        host.view.documentReady();
+    }
+    void publishAFollower() { publish({follower(kFollower)}); }
+    void publishAnInvitation() { publish({invitation(kInvitation)}); }
+    void clickTheFollower() { host.view.click(kFollower, 0); }
+    // A second reload comes from another thread of the host while the first one loads: it is left to the first,
+    // which has done its share by then, and so to the courier.
+    void reloadWhileAnotherReloads() {
+        host.setHook("GetLocaleForApplet", [this](const host::Message&) -> std::optional<std::string> {
+            if (std::this_thread::get_id() == m_provoker.load() && !m_bHeld.exchange(true)) {
+                std::thread([this] { reload(); }).join();
+            }
+            return std::nullopt;
+        });
+        reload();
+    }
+    // While a thread of the host is inside the view's callback for a header, another changes an invitation's state
+    // many times over, and each change queues a header behind it: the first sends its share of them once it is back,
+    // and the sender the rest.
+    void leaveHeadersToTheSender() {
+        constexpr int kChanges = 200;
+        host.setHook("ShowHeaderBar", [this](const host::Message&) -> std::optional<std::string> {
+            if (std::this_thread::get_id() == m_provoker.load() && !m_bHeld.exchange(true)) {
+                std::thread([this] {
+                    for (int change = 0; change < kChanges; ++change) {
+                        host.view.reportState(kInvitation, change % 2 == 0 ? "NEW" : "VIEWED");
+                    }
+                }).join();
+            }
+            return std::nullopt;
+        });
+        host.view.reportState(kInvitation, "VIEWED");
+    }
+
+protected:
+    ThreadEndedInside() : ProcessorTest(/*bHttps=*/true) {}
+
+    void endTheThreadOnce(const EndedThread& row) {
+        host.endThreadInside([this, row](const host::Message& message) {
+            const bool bOnIt =
+                row.bHostThread ? std::this_thread::get_id() == m_provoker.load() : !host::ModuleLink::isCallingIn();
+            return message.name == row.message && message.body.find(row.bodyHolds) != std::string::npos && bOnIt &&
+                   !m_bEnded.exchange(true);
+        });
+    }
+
+    void provoke(const EndedThread& row) {
+        std::thread provoker([this, row] {
+            m_provoker = std::this_thread::get_id();
+            (this->*row.provoke)();
+        });
+        provoker.join();  // ended or not
+    }
+
+    support::Watchdog m_watchdog;
+    std::atomic<std::thread::id> m_provoker;
+    std::atomic<bool> m_bEnded = false;
+    std::atomic<bool> m_bHeld = false;
+};
+
+const EndedThread kThreads[] = {
+    {"HostThreadInALoad", "GetLocaleForApplet", "", &ThreadEndedInside::reload, true, true},
+    {"HostThreadInALoginJump", "OpenKyrJumpURL", "", &ThreadEndedInside::clickTheFollower, true, true,
+     &ThreadEndedInside::publishAFollower},
+    {"HostThreadInAnAnalyticsEvent", "vosk.analytics.wex.sendEvent", "", &ThreadEndedInside::clickTheFollower, true,
+     true, &ThreadEndedInside::publishAFollower},
+    {"Worker", "FreshTimelineNotification", "", &ThreadEndedInside::publishEntry, true},
+    {"JobPool", "GetUserProfileXml", "", &ThreadEndedInside::publishAssetComment, true},
+    {"Polling", "vosk.notifications", channel::kRequestsPage, &ThreadEndedInside::openByHand, false},
+    {"TimeStrings", "UpdateTimestamp", "", &ThreadEndedInside::openByHandWithAnAgedPage, false},
+    {"Courier", "GetLocaleForApplet", "", &ThreadEndedInside::reloadWhileAnotherReloads, true},
+    {"Sender", "ShowHeaderBar", "", &ThreadEndedInside::leaveHeadersToTheSender, true, false,
+     &ThreadEndedInside::publishAnInvitation},
+};
+
+TEST_P(ThreadEndedInside, NothingAbortsAndTheOtherThreadsTheNextSessionAndFinalizeGoOn) {
+    const EndedThread& row = GetParam();
+    start();
+    if (row.bOpensFirst) {
+        host.openPanel();
+    }
+    if (row.prepare != nullptr) {
+        (this->*row.prepare)();
+    }
+    endTheThreadOnce(row);
+    m_watchdog.call(std::string("what makes the module send ") + row.message, kSessionBound, [&] {
+        provoke(row);
+        return 0;
+    });
+    ASSERT_TRUE(support::eventually([&] { return m_bEnded.load(); }, 30s))
+        << "the " << row.name << " never sent " << row.message;
+    host.endThreadInside({});
+    for (const char* hooked : {"GetLocaleForApplet", "ShowHeaderBar", "vosk.notifications"}) {
+        host.removeHook(hooked);
+    }
+
+    // What the thread held (a session's work, a lock, a lane to the view) is free again for the host's other threads.
+    const std::string reply = m_watchdog.call("a session message from another thread", kCallBound, [&] {
+        std::string answer;
+        std::thread([&] { answer = host.send("PYX_NETWORK_ERROR_RETRY"); }).join();
+        return answer;
+    });
+    EXPECT_EQ(reply, kSuccess);
+    expectASessionAndAStopStillWork(m_watchdog, "after the " + std::string(row.name) + " was ended");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachThread, ThreadEndedInside, ::testing::ValuesIn(kThreads),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace processor_test
