@@ -2,7 +2,6 @@
 
 #include <pthread.h>
 
-#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -19,8 +18,6 @@ namespace {
 constexpr size_t kInvitationKinds = 7;
 // The kind of the notifications that the module shows as its payload says; the engine signals each sub-type.
 constexpr const char* kMarkerType = "com.velto.vosk.generic.v1";
-// What the module logs as a session begins to load.
-constexpr const char* kLoadStarts = "Starting load operations";
 
 std::atomic<Host*> currentHost = nullptr;
 
@@ -116,19 +113,14 @@ void Host::settle() {
     for (size_t before = SIZE_MAX; before != engine.traffic();) {
         before = engine.traffic();
         const std::string marker = "settle-marker-" + std::to_string(m_nextMarker++) + '.';
-        const auto isRefusal = [marker](const LogLine& line) {
-            return line.matches("Notification ignored") && line.matches("NotificationID : " + marker);
-        };
-        // A session that the module had still to reset or load may have taken the signal, and the next drops it.
-        const auto isFate = [&](const LogLine& line) { return isRefusal(line) || line.matches(kLoadStarts); };
-        const size_t earlierFates = log.count(isFate);
+        m_markerWatch.expect(marker);
         engine.signalMarker({.id = marker,
                              .type = kMarkerType,
                              .subType = marker,
                              .payload = R"({"timeline": {"viewtype": "none"}})",
                              .timestamp = 1});
-        const std::vector<LogLine> fates = log.waitForCount(earlierFates + 1, isFate);
-        if (std::ranges::none_of(fates, isRefusal)) {
+        // A session that the module had still to reset or load may have taken the signal, and the next drops it.
+        if (!m_markerWatch.waitForFate(marker)) {
             before = SIZE_MAX;  // a load came first: once more, on the session that it began
         }
     }
@@ -256,7 +248,11 @@ bool Host::onFreeReply(const void* reply) {
 void Host::onLog(int level, const char* module, const char* component, const char*, const char*, const char* format,
                  ...) {
     Host* self = currentHost;
-    if (self == nullptr || !self->link.isRecording()) {
+    if (self == nullptr) {
+        return;
+    }
+    const bool bRecording = self->link.isRecording();
+    if (!bRecording && !self->m_markerWatch.isWatching()) {
         return;
     }
     char* text = nullptr;
@@ -266,7 +262,11 @@ void Host::onLog(int level, const char* module, const char* component, const cha
     va_end(arguments);
     if (length >= 0) {
         const std::unique_ptr<char, decltype(&std::free)> owner(text, std::free);
-        self->log.add({level, module, component, text, std::this_thread::get_id()});
+        LogLine line{level, module, component, text, std::this_thread::get_id()};
+        self->m_markerWatch.see(line);
+        if (bRecording) {
+            self->log.add(std::move(line));
+        }
     }
 }
 

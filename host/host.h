@@ -16,6 +16,7 @@
 #include "host/guarded.h"
 #include "host/journal.h"
 #include "host/main_thread.h"
+#include "host/marker_watch.h"
 #include "host/message.h"
 #include "host/module.h"
 #include "host/services.h"
@@ -67,8 +68,8 @@ public:
     // Waits until the module has filed all that the engine has told it, and has asked the engine for nothing since, so
     // that the engine's journal also shows what did not happen. What the filing sends to other receivers goes out in
     // order but may still be on its way: wait for such a message itself, and take the absence of one as shown only
-    // once a later message of its receiver has come. Thumbnails are not waited for. Needs a signed-in module, and
-    // recording on.
+    // once a later message of its receiver has come. Thumbnails are not waited for. Needs a signed-in module; works
+    // whether or not recording is on.
     void settle();
 
     // Sends any message in the container's name and returns the module's reply.
@@ -99,7 +100,8 @@ public:
         m_endThreadInside.set(std::move(which));
     }
 
-    // While recording is off, no message or log line is kept or taken apart; hooks and answers work as before.
+    // While recording is off, no message or log line is kept or taken apart, but for those that `settle` awaits;
+    // hooks, answers and `settle` work as before.
     void setRecording(bool bOn) { link.setRecording(bOn); }
     void clearRecords();
     // From now on, print each message and web request, or each log line, as it is recorded. Secrets are withheld.
@@ -146,6 +148,7 @@ private:
     std::atomic<bool> m_bEndingThreads = false;  // likewise for m_endThreadInside
     std::atomic<int> m_unfreedReplies = 0;
     std::atomic<int> m_nextMarker = 0;
+    MarkerWatch m_markerWatch;
 };
 
 }  // namespace host

@@ -106,6 +106,21 @@ TEST_F(HostTest, SettleWaitsForAFetchThatIsStillQueuedInTheModule) {
     EXPECT_EQ(scroll.get(), "Success");
 }
 
+// A host that keeps no records, as a benchmark runs it, can still open the panel and settle, and keeps nothing of it.
+TEST_F(HostTest, SettlesWhileRecordingIsOff) {
+    start();
+    host.setRecording(false);
+    host.clearRecords();
+    host.openPanel();
+    host.engine.publish(samples::entry("fresh"));
+    host.settle();
+    host.setRecording(true);
+    EXPECT_FALSE(host.log.has());
+    EXPECT_FALSE(host.messages.has());
+    host.settle();
+    EXPECT_TRUE(host.log.has("settle-marker-"));
+}
+
 TEST_F(HostTest, TheFakeOpenerTakesNotes) {
     ASSERT_EQ(std::system("xdg-open 'https://a.example/?q=%s&r=\\n'"), 0);
     EXPECT_THAT(waitForOpened(), ElementsAre("https://a.example/?q=%s&r=\\n"));
