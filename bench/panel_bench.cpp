@@ -26,18 +26,29 @@ namespace {
 using namespace bench;
 
 constexpr int kUsageError = 2;
-constexpr const char* kUsage = R"(Usage: panel-bench [MODULE]
+constexpr const char* kUsage = R"(Usage: panel-bench [--short] [MODULE]
 
 Measures the module (default: the one beside this program) for about a minute.
 The exit status is 1 if it misses a target.
+
+--short  measures the same, fewer times, in a few seconds, and judges no target:
+         the exit status is 0 once every measurement has finished.
 )";
 constexpr size_t kLongestCell = 80;
 
-constexpr int kRepeats = 5;
-constexpr int kSingleNotifications = 1000;
 constexpr int kSmallDocument = 1000;
 constexpr int kLargeDocument = 10000;
-constexpr int kRounds = 50;
+
+// How many times each measurement is made, and whether its figures are judged against the targets.
+struct Plan {
+    int repeats = 5;
+    int singleNotifications = 1000;
+    int rounds = 50;
+    bool bJudged = true;
+};
+constexpr Plan kFullPlan{};
+constexpr Plan kShortPlan{.repeats = 1, .singleNotifications = 100, .rounds = 5, .bJudged = false};
+constexpr const char* kShortOption = "--short";
 
 constexpr double kInitializeTargetMs = 10;
 constexpr double kLatencyTargetMs = 1;
@@ -49,7 +60,7 @@ constexpr double kHeapNoiseKiB = 16;
 // The allocator counts its arenas, and the freed blocks that each thread keeps at hand, as in use. Over the rounds that
 // looks like a leak, and it can be turned off only as a program starts, so this one starts itself again for them.
 constexpr const char* kExactHeap = "glibc.malloc.tcache_count=0:glibc.malloc.arena_max=1";
-constexpr const char* kRoundsOption = "--rounds-only";
+constexpr const char* kRoundsOption = "--rounds-only";  // ROUNDS JUDGED MODULE
 
 // Whether a child process that calls `work` ends with success.
 template <typename Work>
@@ -91,31 +102,32 @@ void printRow(const std::string& work, const std::string& measured, const std::s
     std::printf("%-38s%-42s%-21s%s\n", work.c_str(), measured.c_str(), target.c_str(), verdict);
 }
 
-// Like the functions below, returns whether the target was met.
-bool report(const std::string& work, const std::string& measured, const std::string& target, bool bMet) {
-    printRow(work, measured, target, bMet ? "met" : "MISSED");
-    return bMet;
+// Like the functions below, returns whether the target was met, or true if the plan judges none.
+bool report(const Plan& plan, const std::string& work, const std::string& measured, const std::string& target,
+            bool bMet) {
+    printRow(work, measured, target, !plan.bJudged ? "not judged" : bMet ? "met" : "MISSED");
+    return bMet || !plan.bJudged;
 }
 
-bool reportInitialize(const std::string& module) {
-    std::vector<double> times(kRepeats);
+bool reportInitialize(const std::string& module, const Plan& plan) {
+    std::vector<double> times(plan.repeats);
     std::ranges::generate(times, [&] { return inNewProcess([&] { return initializeMs(module); }); });
     const double ms = median(times);
-    return report("initialize", formatted("%.2f ms", ms), formatted("%g ms", kInitializeTargetMs),
+    return report(plan, "initialize", formatted("%.2f ms", ms), formatted("%g ms", kInitializeTargetMs),
                   ms <= kInitializeTargetMs);
 }
 
-bool reportLatency(const std::string& module) {
-    const double ms = inNewProcess([&] { return medianLatencyMs(module, kSingleNotifications); });
-    return report("one notification, data to view", formatted("%.3f ms median", ms),
+bool reportLatency(const std::string& module, const Plan& plan) {
+    const double ms = inNewProcess([&] { return medianLatencyMs(module, plan.singleNotifications); });
+    return report(plan, "one notification, data to view", formatted("%.3f ms median", ms),
                   formatted("%g ms median", kLatencyTargetMs), ms <= kLatencyTargetMs);
 }
 
-bool reportDocuments(const std::string& module) {
+bool reportDocuments(const std::string& module, const Plan& plan) {
     std::vector<double> smallTimes;
     std::vector<double> largeTimes;
     double heldKiB = 0;
-    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+    for (int repeat = 0; repeat < plan.repeats; ++repeat) {
         smallTimes.push_back(inNewProcess([&] { return costOfDocument(module, kSmallDocument); }).ms);
         const DocumentCost cost = inNewProcess([&] { return costOfDocument(module, kLargeDocument); });
         largeTimes.push_back(cost.ms);
@@ -124,36 +136,39 @@ bool reportDocuments(const std::string& module) {
     const double ms = median(largeTimes);
     const double growth = ms / median(smallTimes);
     const bool bFast =
-        report("one document of 10,000 notifications", formatted("%.0f ms, %.1f times that of 1,000", ms, growth),
+        report(plan, "one document of 10,000 notifications", formatted("%.0f ms, %.1f times that of 1,000", ms, growth),
                formatted("%g ms, %g times", kLargeDocumentTargetMs, kGrowthTarget),
                ms <= kLargeDocumentTargetMs && growth <= kGrowthTarget);
-    const bool bSmall = report("memory for 10,000 held notifications", formatted("%.2f KiB of heap each", heldKiB),
-                               formatted("under %g KiB each", kHeldTargetKiB), heldKiB < kHeldTargetKiB);
+    const bool bSmall =
+        report(plan, "memory for 10,000 held notifications", formatted("%.2f KiB of heap each", heldKiB),
+               formatted("under %g KiB each", kHeldTargetKiB), heldKiB < kHeldTargetKiB);
     return bFast && bSmall;
 }
 
-bool reportRounds(const std::string& module) {
-    const Resources growth = growthOverRounds(module, kRounds);
+bool reportRounds(const std::string& module, const Plan& plan) {
+    const Resources growth = growthOverRounds(module, plan.rounds);
     return report(
-        "50 sign-in and sign-out rounds",
+        plan, formatted("%d sign-in and sign-out rounds", plan.rounds),
         formatted("%+ld threads, %+ld descriptors, %+.1f KiB", growth.threads, growth.descriptors, growth.heapKiB),
         formatted("0, 0, within %g KiB", kHeapNoiseKiB),
         growth.threads == 0 && growth.descriptors == 0 && growth.heapKiB <= kHeapNoiseKiB);
 }
 
-bool reportRoundsOnExactHeap(const std::string& module) {
+bool reportRoundsOnExactHeap(const std::string& module, const Plan& plan) {
+    const std::string rounds = std::to_string(plan.rounds);
+    const char* judged = plan.bJudged ? "judged" : "not-judged";
     return succeedsInChild([&] {
         setenv("GLIBC_TUNABLES", kExactHeap, 1);
-        execl("/proc/self/exe", "panel-bench", kRoundsOption, module.c_str(), nullptr);
+        execl("/proc/self/exe", "panel-bench", kRoundsOption, rounds.c_str(), judged, module.c_str(), nullptr);
         throw std::system_error(errno, std::generic_category(), "cannot start again");
     });
 }
 
-bool reportAll(const std::string& module) {
+bool reportAll(const std::string& module, const Plan& plan) {
     printRow("work", "measured", "target", "verdict");
     bool bAllMet = true;
     for (const auto reportOne : {reportInitialize, reportLatency, reportDocuments, reportRoundsOnExactHeap}) {
-        bAllMet &= reportOne(module);
+        bAllMet &= reportOne(module, plan);
     }
     double load = 0;
     getloadavg(&load, 1);
@@ -166,16 +181,21 @@ bool reportAll(const std::string& module) {
 // An exception in a child process ends here too, in that process.
 int main(int argc, char** argv) {
     try {
-        const std::vector<std::string> arguments(argv + 1, argv + argc);
-        if (arguments.size() == 2 && arguments[0] == kRoundsOption) {
-            return reportRounds(arguments[1]) ? EXIT_SUCCESS : EXIT_FAILURE;
+        std::vector<std::string> arguments(argv + 1, argv + argc);
+        if (arguments.size() == 4 && arguments[0] == kRoundsOption) {
+            const Plan plan{.rounds = std::stoi(arguments[1]), .bJudged = arguments[2] == "judged"};
+            return reportRounds(arguments[3], plan) ? EXIT_SUCCESS : EXIT_FAILURE;
+        }
+        const bool bShort = !arguments.empty() && arguments[0] == kShortOption;
+        if (bShort) {
+            arguments.erase(arguments.begin());
         }
         const std::string module = arguments.empty() ? host::defaultModulePath() : arguments[0];
         if (arguments.size() > 1 || module.starts_with('-')) {
             std::cerr << kUsage;
             return kUsageError;
         }
-        return reportAll(module) ? EXIT_SUCCESS : EXIT_FAILURE;
+        return reportAll(module, bShort ? kShortPlan : kFullPlan) ? EXIT_SUCCESS : EXIT_FAILURE;
     } catch (const std::exception& error) {
         std::cerr << "panel-bench: " << error.what() << '\n';
         return EXIT_FAILURE;
