@@ -22,8 +22,9 @@ using ::testing::Combine;
 using ::testing::ValuesIn;
 namespace channel = host::channel;
 
-// The bound only tells a deadlock from a message that is merely under way.
-constexpr auto kMessageBound = 5000ms;
+// The bound only tells a deadlock from a message that is merely under way, which on a crowded processor may take
+// seconds: a deadlock never ends.
+constexpr auto kMessageBound = 30s;
 
 class MainThreadHandOver;
 

@@ -29,8 +29,9 @@ constexpr int kSenders = 4;
 constexpr int kCallBackShare = 12;  // one call of the module in this many is answered by calling back in
 constexpr long kMovesPerSender = 200000;
 constexpr long kMovesBetweenClears = 500;
-// The bounds only tell a hang from a call that is merely slow.
-constexpr auto kCallBound = 10000ms;
+// The bounds only tell a hang from a call that is merely slow, which on a crowded processor may take seconds: a hang
+// never ends.
+constexpr auto kCallBound = 30s;
 
 const char* const kIds[] = {"s1", "s2", "i1", "i2", "ada", "u1"};
 

@@ -19,8 +19,9 @@ namespace {
 using namespace std::chrono_literals;
 namespace channel = host::channel;
 
-// The bound only tells a deadlock from a call that is merely under way.
-constexpr auto kCallBound = 5000ms;
+// The bound only tells a deadlock from a call that is merely under way, which on a crowded processor may take seconds:
+// a deadlock never ends.
+constexpr auto kCallBound = 30s;
 
 constexpr const char* kFollower = "ada";
 constexpr const char* kInvitation = "i1";
