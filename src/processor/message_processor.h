@@ -220,9 +220,10 @@ private:
     SessionWork m_sessionWork;
     // Never held while the host is called or a thread is joined.
     std::mutex m_courierLock;
-    std::thread m_courier;           // guarded by m_courierLock; the latest, running or ended
-    bool m_bCourierRunning = false;  // guarded by m_courierLock; m_courier has not yet found nothing to take
-    std::thread m_timeStringThread;  // guarded by m_lifeCycleLock
+    std::thread m_courier;               // guarded by m_courierLock; the latest, running or ended
+    bool m_bCourierRunning = false;      // guarded by m_courierLock; m_courier has not yet found nothing to take
+    std::thread::id m_succeededCourier;  // guarded by m_courierLock; the last courier that started its successor
+    std::thread m_timeStringThread;      // guarded by m_lifeCycleLock
     TavikUtils::TavikEventsIntl m_timeStringEvent;
 
     std::atomic<bool> m_bRunning = false;       // from `initialize` to `finalize`

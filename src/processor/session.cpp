@@ -204,13 +204,18 @@ bool DovrelBLMessageProcessor::handLeftWorkToCourier() {
         }
         try {
             std::thread started(&DovrelBLMessageProcessor::runAsCourier, this);
+            if (m_courier.get_id() == std::this_thread::get_id()) {
+                m_succeededCourier = m_courier.get_id();
+            }
             ended = std::exchange(m_courier, std::move(started));
             m_bCourierRunning = true;
         } catch (const std::system_error&) {
             return false;
         }
     }
-    if (ended.joinable()) {
+    if (ended.joinable() && ended.get_id() == std::this_thread::get_id()) {
+        ended.detach();  // a courier that the host ends, starting its successor
+    } else if (ended.joinable()) {
         ended.join();
     }
     return true;
@@ -218,10 +223,16 @@ bool DovrelBLMessageProcessor::handLeftWorkToCourier() {
 
 void DovrelBLMessageProcessor::runAsCourier() {
     t_isCourier = true;
-    // A courier that the host ends inside a call leaves the rest to the next thread that brings session work.
+    // A courier that the host ends inside a call hands what is left to a successor, as it would have run it: the
+    // host's threads that left steps while it held the life-cycle left them to it, and may send nothing more.
     TavikUtils::ScopeExit ending([this] {
-        const std::scoped_lock lock(m_courierLock);
-        m_bCourierRunning = false;
+        {
+            const std::scoped_lock lock(m_courierLock);
+            m_bCourierRunning = false;
+        }
+        if (m_sessionWork.canTake(m_sessionWork.heldLimit())) {
+            static_cast<void>(handLeftWorkToCourier());
+        }
     });
     for (;;) {
         catchAndLog("DovrelBLMessageProcessor::runAsCourier", [this] { runLeftWork(); });
@@ -234,16 +245,28 @@ void DovrelBLMessageProcessor::runAsCourier() {
     }
 }
 
+// A courier that the host ends may start its successor as it goes; that one is joined too.
 void DovrelBLMessageProcessor::joinCourier() {
-    std::thread courier;
-    {
-        const std::scoped_lock lock(m_courierLock);
-        courier = std::move(m_courier);
-    }
-    if (courier.joinable() && courier.get_id() != std::this_thread::get_id()) {
+    for (;;) {
+        std::thread courier;
+        {
+            const std::scoped_lock lock(m_courierLock);
+            courier = std::move(m_courier);
+        }
+        if (!courier.joinable()) {
+            return;
+        }
+        if (courier.get_id() == std::this_thread::get_id()) {
+            courier.detach();  // the process is ending on the courier
+            return;
+        }
+        const std::thread::id joined = courier.get_id();
         courier.join();
-    } else if (courier.joinable()) {
-        courier.detach();  // the process is ending on the courier
+        const std::scoped_lock lock(m_courierLock);
+        if (m_succeededCourier != joined) {
+            return;
+        }
+        m_succeededCourier = {};
     }
 }
 

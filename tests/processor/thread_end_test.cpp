@@ -158,5 +158,37 @@ TEST_P(ThreadEndedInside, NothingAbortsAndTheOtherThreadsTheNextSessionAndFinali
 INSTANTIATE_TEST_SUITE_P(EachThread, ThreadEndedInside, ::testing::ValuesIn(kThreads),
                          [](const auto& row) { return std::string(row.param.name); });
 
+class CourierEnded : public ThreadEndedInside {};
+
+// Inside the callback in which the host ends the courier, it first reloads the view: the load is left to the courier,
+// which holds the session's work, and must still run though the host sends nothing more.
+TEST_F(CourierEnded, HandsWhatWasLeftToItMeanwhileToASuccessor) {
+    constexpr const char* kLoadStep = "Session step Load";
+    start();
+    host.openPanel();
+    host.endThreadInside([this](const host::Message& message) {
+        if (message.name != "GetLocaleForApplet" || host::ModuleLink::isCallingIn() || m_bEnded.exchange(true)) {
+            return false;
+        }
+        host.view.documentReady();
+        return true;
+    });
+    const size_t loadsBefore = host.log.count(kLoadStep);
+    m_watchdog.call("a reload while another reloads", kSessionBound, [&] {
+        std::thread([this] {
+            m_provoker = std::this_thread::get_id();
+            reloadWhileAnotherReloads();
+        }).join();
+        return 0;
+    });
+    ASSERT_TRUE(support::eventually([&] { return m_bEnded.load(); }, 30s)) << "the courier never loaded";
+    host.endThreadInside({});
+    host.removeHook("GetLocaleForApplet");
+
+    // The host's reload, the courier's, and the one that the host left inside the courier's callback.
+    host.log.waitForCount(loadsBefore + 3, kLoadStep);
+    expectASessionAndAStopStillWork(m_watchdog, "after the courier was ended");
+}
+
 }  // namespace
 }  // namespace processor_test
