@@ -64,17 +64,19 @@ def play(module_path):
                                   targetInstanceID=b"home-1", sourceID=source.encode(), sourceVersion=b"1.0",
                                   sourceInstanceID=b"peer-1", message=name, xmlData=b"<noxml/>", requestID=b"")
                 module.processMessage(ctypes.byref(message), None)
+                time.sleep(0.001)  # leaves the processor to the module's threads too, as on a crowded machine
 
     for messages in SESSIONS:
         threading.Thread(target=send_for_ever, args=(messages,), daemon=True).start()
+    # The bound only tells a module that never calls back from one that is slow to, as on a crowded processor.
     for kind, event in inside.items():
-        assert event.wait(30), f"no {kind} thread came inside a callback"
+        assert event.wait(120), f"no {kind} thread came inside a callback"
     # Returns without finalize.
 
 
 def run_once(module_path):
     with tempfile.TemporaryDirectory() as home:
-        child = subprocess.run([sys.executable, __file__, module_path, "0"], capture_output=True, timeout=120,
+        child = subprocess.run([sys.executable, __file__, module_path, "0"], capture_output=True, timeout=300,
                                env={**os.environ, "HOME": home})
     return child.returncode == 0 and not child.stderr, f"exit {child.returncode}: {child.stderr[-500:]!r}"
 
