@@ -22,6 +22,8 @@ namespace channel = host::channel;
 // The bound only tells a deadlock from a call that is merely under way, which on a crowded processor may take seconds:
 // a deadlock never ends.
 constexpr auto kCallBound = 30s;
+// How long the thread may take to come to its callback, which a crowded processor can make long too.
+constexpr auto kThreadComesBound = 120s;
 
 constexpr const char* kFollower = "ada";
 constexpr const char* kInvitation = "i1";
@@ -138,7 +140,7 @@ TEST_P(ThreadEndedInside, NothingAbortsAndTheOtherThreadsTheNextSessionAndFinali
         provoke(row);
         return 0;
     });
-    ASSERT_TRUE(support::eventually([&] { return m_bEnded.load(); }, 30s))
+    ASSERT_TRUE(support::eventually([&] { return m_bEnded.load(); }, kThreadComesBound))
         << "the " << row.name << " never sent " << row.message;
     host.endThreadInside({});
     for (const char* hooked : {"GetLocaleForApplet", "ShowHeaderBar", "vosk.notifications"}) {
@@ -181,7 +183,7 @@ TEST_F(CourierEnded, HandsWhatWasLeftToItMeanwhileToASuccessor) {
         }).join();
         return 0;
     });
-    ASSERT_TRUE(support::eventually([&] { return m_bEnded.load(); }, 30s)) << "the courier never loaded";
+    ASSERT_TRUE(support::eventually([&] { return m_bEnded.load(); }, kThreadComesBound)) << "the courier never loaded";
     host.endThreadInside({});
     host.removeHook("GetLocaleForApplet");
 
