@@ -15,66 +15,55 @@ void exitOnError(int error, PlatformLock::ExitStatus status) {
     }
 }
 
+// Waits while the mutex is being created or destroyed, which takes a system call or two, then replaces the state with
+// what `next` makes of it, in one step. Returns the state that `next` was given.
+template <typename Next>
+std::uint32_t update(std::atomic<std::uint32_t>& state, std::uint32_t changing, Next next) {
+    std::uint32_t seen = state.load();
+    for (;;) {
+        if ((seen & changing) != 0) {
+            std::this_thread::yield();
+            seen = state.load();
+        } else if (state.compare_exchange_weak(seen, next(seen))) {
+            return seen;
+        }
+    }
+}
+
 }  // namespace
 
 bool PlatformLock::init() {
-    std::uint32_t state = m_state.load();
-    for (;;) {
-        if ((state & kChanging) != 0) {
-            std::this_thread::yield();
-            state = m_state.load();
-        } else if ((state & kInitialised) != 0) {
-            // Already created; a deletion still waiting for its last user is called off.
-            if (m_state.compare_exchange_weak(state, state & ~kDeleteAsked)) {
-                return true;
-            }
-        } else if ((state & kUsers) != 0) {
-            // In use as it stands, which is a mutex of the same kind already.
-            if (m_state.compare_exchange_weak(state, state | kInitialised)) {
-                return true;
-            }
-        } else if (m_state.compare_exchange_weak(state, kChanging)) {
-            create();
-            m_state = kInitialised;
-            return true;
+    const std::uint32_t seen = update(m_state, kChanging, [](std::uint32_t state) {
+        if ((state & kInitialised) != 0) {
+            return state & ~kDeleteAsked;  // a deletion still waiting for its last user is called off
         }
+        if ((state & kUsers) != 0) {
+            return state | kInitialised;  // in use as it stands, which is a mutex of the same kind already
+        }
+        return kChanging;
+    });
+    if ((seen & (kInitialised | kUsers)) == 0) {
+        create();
+        m_state = kInitialised;
     }
+    return true;
 }
 
 void PlatformLock::deleteLock() {
-    std::uint32_t state = m_state.load();
-    for (;;) {
-        if ((state & kChanging) != 0) {
-            std::this_thread::yield();
-            state = m_state.load();
-        } else if ((state & kInitialised) == 0) {
-            return;
-        } else if ((state & kUsers) != 0) {
-            if (m_state.compare_exchange_weak(state, state | kDeleteAsked)) {
-                return;
-            }
-        } else if (m_state.compare_exchange_weak(state, kChanging)) {
-            destroy();
-            m_state = 0;
-            return;
+    const std::uint32_t seen = update(m_state, kChanging, [](std::uint32_t state) {
+        if ((state & kInitialised) == 0) {
+            return state;
         }
-    }
-}
-
-void PlatformLock::enter() {
-    std::uint32_t state = m_state.load();
-    for (;;) {
-        if ((state & kChanging) != 0) {
-            std::this_thread::yield();
-            state = m_state.load();
-        } else if (m_state.compare_exchange_weak(state, state + 1)) {
-            return;
-        }
+        return (state & kUsers) != 0 ? state | kDeleteAsked : kChanging;
+    });
+    if ((seen & kInitialised) != 0 && (seen & kUsers) == 0) {
+        destroy();
+        m_state = 0;
     }
 }
 
 void PlatformLock::acquireLock() {
-    enter();
+    update(m_state, kChanging, [](std::uint32_t state) { return state + 1; });
     exitOnError(pthread_mutex_lock(&m_mutex), kAcquireFailed);
     TavikUtils::HeldLocks::entered();
 }
@@ -82,17 +71,14 @@ void PlatformLock::acquireLock() {
 void PlatformLock::freeLock() {
     exitOnError(pthread_mutex_unlock(&m_mutex), kFreeFailed);
     TavikUtils::HeldLocks::left();
-    std::uint32_t state = m_state.load();
-    for (;;) {
-        if ((state & kUsers) == 1 && (state & kDeleteAsked) != 0) {
-            if (m_state.compare_exchange_weak(state, kChanging)) {
-                destroy();
-                m_state = 0;
-                return;
-            }
-        } else if (m_state.compare_exchange_weak(state, state - 1)) {
-            return;
-        }
+    const auto isLastAfterADelete = [](std::uint32_t state) {
+        return (state & kUsers) == 1 && (state & kDeleteAsked) != 0;
+    };
+    const std::uint32_t seen = update(
+        m_state, kChanging, [&](std::uint32_t state) { return isLastAfterADelete(state) ? kChanging : state - 1; });
+    if (isLastAfterADelete(seen)) {
+        destroy();
+        m_state = 0;
     }
 }
 

@@ -41,9 +41,7 @@ private:
     static constexpr std::uint32_t kChanging = 1U << 29;     // being created or destroyed: nobody may touch it
     static constexpr std::uint32_t kUsers = kChanging - 1;
 
-    // Waits while the mutex is being created or destroyed, which takes a system call or two, then counts a user.
-    void enter();
-    // Needs kChanging set by this thread, with no users.
+    // Need kChanging set by this thread, with no users.
     void create();
     void destroy();
 
