@@ -6,8 +6,15 @@
 #include "applet/external_gateway.h"
 #include "jobs/job_manager.h"
 #include "utils/held_locks.h"
+#include "utils/scope_exit.h"
 
 namespace RoriZazurOZ {
+namespace {
+
+// Set while this thread finishes what was handed over, so that a process that ends on it does not wait for itself.
+thread_local bool t_finishing = false;
+
+}  // namespace
 
 // Inside a call to the host the process ends without joining, and must not wait for the threads either; nor for what
 // other threads hand over while it ends.
@@ -68,6 +75,9 @@ void RetiredThreads::startReaperIfIdle() {
 }
 
 void RetiredThreads::finish(Handed handed) {
+    const std::size_t count = handed.size();
+    t_finishing = true;
+    const TavikUtils::ScopeExit finished([] { t_finishing = false; });
     for (std::thread& thread : handed.threads) {
         if (thread.get_id() == std::this_thread::get_id()) {
             thread.detach();  // the process is ending on a thread of the module
@@ -79,16 +89,7 @@ void RetiredThreads::finish(Handed handed) {
     for (const std::function<void()>& release : handed.releases) {
         release();
     }
-}
-
-void RetiredThreads::finishAndCount(Handed handed) {
-    const std::size_t count = handed.size();
-    finish(std::move(handed));
-    {
-        const std::scoped_lock lock(m_doneLock);
-        m_doneCount += count;
-    }
-    m_doneChanged.notify_all();
+    m_doneCount += count;
 }
 
 void RetiredThreads::reap(std::thread previous) {
@@ -96,6 +97,7 @@ void RetiredThreads::reap(std::thread previous) {
         previous.join();
     }
     for (;;) {
+        const std::scoped_lock finishing(m_finishLock);
         Handed handed;
         {
             const TavikUtils::Hold lock(m_lock);
@@ -109,15 +111,16 @@ void RetiredThreads::reap(std::thread previous) {
                 return;
             }
         }
-        finishAndCount(std::move(handed));
+        finish(std::move(handed));
     }
 }
 
-// What is handed over is taken in the order in which it came, so once the count of what is done reaches the count
-// handed over before the call, all of that is done. Then the reaper is asked to end after the batch under way, so that
-// what other threads go on handing over cannot keep the call, and a new one takes up the rest.
+// Whoever finishes holds m_finishLock and takes what was handed over in the order in which it came, so once the count
+// of what is done reaches the count handed over before the call, all of that is done. Then the reaper is asked to end
+// after the batch under way, so that what other threads go on handing over cannot keep the call, and a new one takes
+// up the rest.
 bool RetiredThreads::joinAll(bool bRestart) {
-    if (ExternalGatewayBase::isInsideHostCall()) {
+    if (ExternalGatewayBase::isInsideHostCall() || t_finishing) {
         return false;
     }
     std::uint64_t target = 0;
@@ -125,19 +128,17 @@ bool RetiredThreads::joinAll(bool bRestart) {
         const TavikUtils::Hold lock(m_lock);
         target = m_handedCount;
     }
-    for (;;) {
-        TavikUtils::Hold lock(m_lock);
-        Handed handed = takeHanded();
-        lock.unlock();
-        if (handed.empty()) {
-            break;
-        }
-        finishAndCount(std::move(handed));
-    }
     {
-        // The reaper is finishing what it took.
-        std::unique_lock done(m_doneLock);
-        m_doneChanged.wait(done, [&] { return m_doneCount >= target; });
+        const std::scoped_lock finishing(m_finishLock);
+        while (m_doneCount < target) {
+            TavikUtils::Hold lock(m_lock);
+            Handed handed = takeHanded();
+            lock.unlock();
+            if (handed.empty()) {
+                break;
+            }
+            finish(std::move(handed));
+        }
     }
     std::thread reaper;
     {

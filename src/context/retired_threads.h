@@ -3,13 +3,13 @@
 // A reset may run on one of the threads that it stops, when the host answers that thread's call by calling back in, and
 // its thread may hold locks further up its stack. A reset may also run on a thread of the host that one of those
 // threads waits for: a host that runs its view on its main thread has a module thread's call wait there. So no reset
-// joins, and no thread of the host waits here but the one in `finalize`. Whatever is handed over is joined by a
-// reaper, a thread of the module's own that starts when something is handed over and ends once nothing is left: it
-// joins the threads, destroys the pools, which join their workers, and then runs the releases, in the order in which
-// they came. The next reaper joins the one before it, which has ended by then. Thread-safe.
+// joins, and no thread of the host waits here but the one in `finalize`. Whatever is handed over is finished by a
+// reaper, a thread of the module's own that starts when something is handed over and ends once nothing is left, or by
+// `joinAll`: the threads are joined, the pools destroyed, which joins their workers, and the releases run. One thread
+// finishes at a time, in the order in which things came, so a release never runs before a thread or pool handed over
+// ahead of it has ended, whichever thread finishes either. The next reaper joins the one before it. Thread-safe.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -60,10 +60,8 @@ private:
     // Needs m_lock.
     Handed takeHanded();
     void startReaperIfIdle();
-    // Called with no lock held.
-    static void finish(Handed handed);
-    // Finishes what was taken, and counts it as done.
-    void finishAndCount(Handed handed);
+    // Needs m_finishLock and no other lock.
+    void finish(Handed handed);
     void reap(std::thread previous);
 
     mutable TavikUtils::Mutex m_lock;                  // a leaf
@@ -75,10 +73,11 @@ private:
     std::uint64_t m_handedCount = 0;                   // guarded by m_lock; all that was ever handed over
     int m_joins = 0;                                   // guarded by m_lock; `joinAll` calls that wait for m_reaper
 
-    // Not a counted lock: `joinAll` waits on it for the reaper.
-    std::mutex m_doneLock;
-    std::condition_variable m_doneChanged;
-    std::uint64_t m_doneCount = 0;  // guarded by m_doneLock; of m_handedCount, what has been joined or released
+    // Held by the one thread that takes and finishes what was handed over, across the joins and the releases. Not a
+    // counted lock: only the reaper and `joinAll` take it, with no other lock held, and nothing that they join takes
+    // it.
+    std::mutex m_finishLock;
+    std::uint64_t m_doneCount = 0;  // guarded by m_finishLock; of m_handedCount, what has been joined or released
 };
 
 }  // namespace RoriZazurOZ
