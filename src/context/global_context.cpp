@@ -1,5 +1,6 @@
 #include "context/global_context.h"
 
+#include "applet/generation.h"
 #include "applet/log.h"
 #include "clients/cmd_cntr_client.h"
 #include "clients/container_client.h"
@@ -151,11 +152,12 @@ void GlobalContext::syncStopToken() {
     }
 }
 
-bool GlobalContext::addJob(JobBase& job) {
-    return m_jobManager && m_jobManager->initJobManager() && m_jobManager->jobQueue().addMessageToQueue(&job);
+bool GlobalContext::addJob(std::shared_ptr<JobBase> job) {
+    return m_jobManager && m_jobManager->session() == generation::ofThisThread() && m_jobManager->initJobManager() &&
+           m_jobManager->jobQueue().addMessageToQueue(std::move(job));
 }
 
-// The pool's jobs are notifications, which the reset of the lists keeps alive until the pool has been joined.
+// The pool shares its jobs, and each reaches its notifications by id, so the reset of the lists need not wait for it.
 void GlobalContext::retireJobPool() {
     auto lock = m_notificationsManager->lock();
     std::unique_ptr<JobManager> pool = std::move(m_jobManager);

@@ -71,11 +71,13 @@ public:
     std::stop_token currentSessionToken() const;
     // Empty outside a session, or if the folder could not be made.
     std::string downloadFolderPath() const { return m_downloadFolder.path(); }
-    // Queues a job that the caller keeps alive until the next reset. Needs the notification manager's lock.
-    // False when there is no pool to run it.
-    bool addJob(JobBase& job);
+    // Queues a job on the session's pool. Needs the notification manager's lock. False when there is no pool, or when
+    // the calling thread works for a session other than the pool's.
+    bool addJob(std::shared_ptr<JobBase> job);
     // Needs the same lock.
     bool hasJobPool() const { return m_jobManager != nullptr; }
+    // What resets retire, until it is joined.
+    RetiredThreads& retiredThreads() { return m_retiredThreads; }
 
     // --- The road of a notification.
 
@@ -113,8 +115,6 @@ public:
     const std::unique_ptr<NotificationsFilter> m_timelineNotificationsFilter;
     const std::unique_ptr<ContainerClient> m_containerClient;
     const std::unique_ptr<NotificationsManager> m_notificationsManager;
-    // Declared after what the releases use, so that it is gone first.
-    RetiredThreads m_retiredThreads;
 
     // The session.
     std::atomic<bool> m_bSignedIn = false;
@@ -157,6 +157,9 @@ private:
     std::atomic<bool> m_bCanContinueThread = true;  // false during a reset
     mutable TavikUtils::Mutex m_stopSourceLock;     // a leaf
     std::stop_source m_stopSource;                  // guarded by m_stopSourceLock
+    // The last member, so that at the end of the process what is left of it is joined and released while every other
+    // member that those threads and releases use still stands.
+    RetiredThreads m_retiredThreads;
 };
 
 }  // namespace RoriZazurOZ

@@ -45,7 +45,7 @@ void NotificationWorker::reset(bool full) {
         thread.swap(m_workerThread);
     }
     wake();
-    m_context.m_retiredThreads.add(std::move(thread));
+    m_context.retiredThreads().add(std::move(thread));
     m_toasts.forget(full);
     m_messageQueue.clearQueue();
 }

@@ -73,8 +73,8 @@ void JobManager::JobsManagerProc(JobManagerPkg pkg, std::stop_token stop) {
     const generation::Scope session(pool.m_session);
     while (!pool.m_bStop) {
         // Wake-ups that come during a job merge into one, so a worker waits only when it has seen the queue empty.
-        if (JobBase* job = nullptr; pool.m_jobQueue.getMessageFromQueue(&job)) {
-            catchAndLog("JobManager", false, [job] { return job->processJob(); });
+        if (std::shared_ptr<JobBase> job; pool.m_jobQueue.getMessageFromQueue(job)) {
+            catchAndLog("JobManager", false, [&job] { return job->processJob(); });
         } else {
             pool.m_events[pkg.workerIndex].WaitforEvntIntl(TavikUtils::kWaitForever);
         }

@@ -1,12 +1,13 @@
 // A pool of five threads that run jobs in the order they were queued:
 //
 //     if (pool.initJobManager()) {
-//         pool.jobQueue().addMessageToQueue(&job);
+//         pool.jobQueue().addMessageToQueue(std::make_shared<ThumbnailJob>(...));
 //     }
 //
-// Any thread may start the pool or queue a job, also while the pool is stopping. A job must not wait for its own pool
-// to stop. Each worker sees the pool's stop as its own (utils/thread_stop.h), and works for the session that made the
-// pool (applet/generation.h).
+// Any thread may start the pool or queue a job, also while the pool is stopping. The pool shares each job until it has
+// run, or until the pool is gone for one that never ran (jobs/job_base.h), and joins its workers as it goes: nothing
+// that a worker uses outlives the pool. A job must not wait for its own pool to stop. Each worker sees the pool's stop
+// as its own (utils/thread_stop.h), and works for the session that made the pool (applet/generation.h).
 #pragma once
 
 #include <atomic>
@@ -42,6 +43,8 @@ public:
     void requestStop();
 
     MessageQueueJob& jobQueue() { return m_jobQueue; }
+    // The session that made the pool, for which its workers work.
+    generation::Generation session() const { return m_session; }
 
 private:
     // What a worker is started with.

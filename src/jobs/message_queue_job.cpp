@@ -9,31 +9,34 @@ namespace RoriZazurOZ {
 MessageQueueJob::MessageQueueJob(std::string lockName, std::function<void()> wakeWorkers)
     : m_wakeWorkers(std::move(wakeWorkers)), m_lock(std::move(lockName)) {}
 
-bool MessageQueueJob::addMessageToQueue(JobBase* job) {
+bool MessageQueueJob::addMessageToQueue(std::shared_ptr<JobBase> job) {
     if (job == nullptr) {
         return false;
     }
     {
         const TavikUtils::Hold lock(m_lock);
-        m_queue.push_back(job);
+        m_queue.push_back(std::move(job));
     }
     m_wakeWorkers();
     return true;
 }
 
-bool MessageQueueJob::getMessageFromQueue(JobBase** job) {
+bool MessageQueueJob::getMessageFromQueue(std::shared_ptr<JobBase>& job) {
     const TavikUtils::Hold lock(m_lock);
     if (m_queue.empty()) {
         return false;
     }
-    *job = m_queue.front();
+    job = std::move(m_queue.front());
     m_queue.pop_front();
     return true;
 }
 
 bool MessageQueueJob::clearQueue() {
-    const TavikUtils::Hold lock(m_lock);
-    m_queue.clear();
+    std::deque<std::shared_ptr<JobBase>> dropped;
+    {
+        const TavikUtils::Hold lock(m_lock);
+        dropped.swap(m_queue);
+    }
     return false;
 }
 

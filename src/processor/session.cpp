@@ -293,7 +293,7 @@ bool DovrelBLMessageProcessor::stopAndJoin(bool bStop, bool bExiting) {
         return false;  // another thread runs what came after
     }
     m_lifeCycleLock.unlock();
-    return GlobalContext::GetInstance()->m_retiredThreads.isIdle();
+    return GlobalContext::GetInstance()->retiredThreads().isIdle();
 }
 
 // Runs under the life-cycle.
@@ -304,7 +304,7 @@ bool DovrelBLMessageProcessor::resetThreadHandles() {
 }
 
 void DovrelBLMessageProcessor::joinRetiredThreads() {
-    GlobalContext::GetInstance()->m_retiredThreads.joinAll();
+    GlobalContext::GetInstance()->retiredThreads().joinAll();
 }
 
 // The session's threads see the stop before its generation ends, so that a thread that starts meanwhile is either

@@ -54,7 +54,7 @@ void DovrelBLMessageProcessor::retireTimeStringThread() {
     }
     m_timeStringEvent.SetEvntIntl();
     HOME_LOG(Debug, "DovrelBLMessageProcessor::resetThreadHandles : waiting for update TimeString thread");
-    GlobalContext::GetInstance()->m_retiredThreads.add(std::move(m_timeStringThread));
+    GlobalContext::GetInstance()->retiredThreads().add(std::move(m_timeStringThread));
 }
 
 void DovrelBLMessageProcessor::ThreadProcUpdateTimeStamp(std::stop_token stop) {

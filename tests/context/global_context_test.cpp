@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <latch>
+#include <memory>
 #include <thread>
 
 #include "context/context_test.h"
@@ -16,16 +17,16 @@ constexpr const char* kWorkerStarts = "Starting the worker thread...";
 
 class Context : public ContextTest {
 protected:
-    static bool addJob(JobBase& job) {
+    static bool addJob(std::shared_ptr<JobBase> job) {
         const auto lock = context().m_notificationsManager->lock();
-        return context().addJob(job);
+        return context().addJob(std::move(job));
     }
 
     // As the processor stops a session: the reset hands the threads over, and they are joined outside every lock.
     static void stop(bool full) {
         context().requestStop();
         context().resetGlobalContext(full);
-        context().m_retiredThreads.joinAll();
+        context().retiredThreads().joinAll();
     }
 };
 
@@ -91,18 +92,19 @@ TEST_F(Context, ThePoolRefusesJobsWhileAResetWaitsForARunningOne) {
             bRefused = support::eventually([this] { return !addJob(more); });
             return true;
         }
-        Idle more;
+        std::shared_ptr<Idle> more = std::make_shared<Idle>();
         std::latch running{1};
         bool bRefused = false;
-    } feeder;
+    };
+    const auto feeder = std::make_shared<Feeder>();
 
     start();
     EXPECT_FALSE(addJob(feeder));
     context().createSessionResources();
     ASSERT_TRUE(addJob(feeder));
-    feeder.running.wait();
+    feeder->running.wait();
     stop(true);
-    EXPECT_TRUE(feeder.bRefused);
+    EXPECT_TRUE(feeder->bRefused);
 }
 
 TEST(ExpectedCounts, AreReachedOnceByTheSumOfBothKindsLessTheDropped) {

@@ -60,7 +60,7 @@ TEST_F(DownloadFrontEnd, SuccessMeansTheWholeFileAndTheLibraryStaysOpenUntilARes
     EXPECT_NE(requests[0].header("X-Request-Id"), requests[1].header("X-Request-Id"));
 
     context().resetGlobalContext(true);
-    context().m_retiredThreads.joinAll();
+    context().retiredThreads().joinAll();
     EXPECT_TRUE(downloaderOf(host.web.url("/assets/a")).downloadAsset());
     const std::string log = support::readFile(home / "Library/Logs/Zephyra/BREM/VeltoDownload/DLM.log");
     const size_t closed = log.find("**End**");

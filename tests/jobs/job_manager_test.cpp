@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -46,21 +47,21 @@ protected:
         released.notify_all();
     }
 
-    void queue(Job& job, int times) {
+    void queue(const std::shared_ptr<Job>& job, int times) {
         while (times-- > 0) {
-            EXPECT_TRUE(pool.jobQueue().addMessageToQueue(&job));
+            EXPECT_TRUE(pool.jobQueue().addMessageToQueue(job));
         }
     }
 
     std::atomic<bool> released{false};
     std::atomic<int> busy{0};
     std::atomic<int> counted{0};
-    Job blocking{[this] {
+    const std::shared_ptr<Job> blocking = std::make_shared<Job>([this] {
         ++busy;
         released.wait(false);
         --busy;
-    }};
-    Job counting{[this] { ++counted; }};
+    });
+    const std::shared_ptr<Job> counting = std::make_shared<Job>([this] { ++counted; });
     JobManager pool;
 };
 
@@ -79,7 +80,7 @@ TEST_F(JobPool, AQueueWakesItsOwnPool) {
     ASSERT_TRUE(other.initJobManager());
     ASSERT_TRUE(pool.initJobManager());
     for (int round = 1; round <= 20; ++round) {
-        (round % 2 == 0 ? pool : other).jobQueue().addMessageToQueue(&counting);
+        (round % 2 == 0 ? pool : other).jobQueue().addMessageToQueue(counting);
         ASSERT_TRUE(eventually([&] { return counted == round; }));
     }
 }
@@ -105,7 +106,7 @@ TEST_F(JobPool, StoppingFinishesRunningJobsAndDropsQueuedOnes) {
 }
 
 TEST_F(JobPool, WorkersOutliveJobsThatThrow) {
-    Job throwing([] { throw std::runtime_error("failed"); });
+    const auto throwing = std::make_shared<Job>([] { throw std::runtime_error("failed"); });
     queue(throwing, 5);
     occupyAllWorkers();
     release();
@@ -134,11 +135,11 @@ TEST_F(JobPool, TheQueueIsFirstInFirstOut) {
     queue(counting, 1);
     queue(blocking, 2);
 
-    JobBase* taken = nullptr;
-    EXPECT_TRUE(jobs.getMessageFromQueue(&taken));
+    std::shared_ptr<JobBase> taken;
+    EXPECT_TRUE(jobs.getMessageFromQueue(taken));
     EXPECT_FALSE(jobs.clearQueue());
-    EXPECT_FALSE(jobs.getMessageFromQueue(&taken));
-    EXPECT_EQ(taken, &counting);
+    EXPECT_FALSE(jobs.getMessageFromQueue(taken));
+    EXPECT_EQ(taken, counting);
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
 // One notification: its header, its state, its texts and its markup for the view.
 //
-// An object belongs to the list that filed it and is used only under the notification manager's lock; `processJob`
-// alone runs outside it. A class reads its payload in `parseNotification`, words it in
-// `generateNotificationMessageString`, adds its own elements through the markup hooks, and answers clicks.
+// An object belongs to the list that filed it and is used only under the notification manager's lock. Work that runs
+// outside it, such as a job of the pool, carries copies of what it needs and finds the object again by id. A class
+// reads its payload in `parseNotification`, words it in `generateNotificationMessageString`, adds its own elements
+// through the markup hooks, and answers clicks.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
-#include "jobs/job_base.h"
 #include "notifications/core/json_payload.h"
 #include "notifications/core/notification_document.h"
 #include "notifications/core/vocabulary.h"
@@ -16,9 +16,9 @@
 
 namespace RoriZazurOZ {
 
-class NotificationBase : public JobBase {
+class NotificationBase {
 public:
-    bool processJob() override { return false; }
+    virtual ~NotificationBase() = default;
 
     // The header. All but the source context are XML-escaped.
     std::string getNotificationId() const { return m_notificationId; }

@@ -412,7 +412,7 @@ void NotificationsManager::endSession() {
 }
 
 bool NotificationsManager::resetNotifications(bool clearViews) {
-    RetiredThreads& retired = GlobalContext::GetInstance()->m_retiredThreads;
+    RetiredThreads& retired = GlobalContext::GetInstance()->retiredThreads();
     requestPollingStop();
     retired.add(std::move(m_pollingThread));
 

@@ -1,6 +1,9 @@
 #include "notifications/sharing/asset_comment.h"
 
+#include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "applet/log.h"
@@ -99,15 +102,23 @@ bool FolderCollabNotificationAssetComment::queueThumbnailJob() {
         HOME_LOG(Warn, "FolderCollabNotificationAssetComment::parseNotification : jobManager not initialized.");
         return false;
     }
-    if (!context.addJob(*this)) {
+    if (!context.addJob(std::make_shared<ThumbnailJob>(m_asset, _notificationFolderURL, m_notificationId, m_session))) {
         HOME_LOG(Warn, "FolderCollabNotificationAssetComment::parseNotification : Error initializing jobManager.");
         return false;
     }
     return true;
 }
 
-bool FolderCollabNotificationAssetComment::processJob() {
-    const std::optional<std::string> path = downloadThumbnail(m_asset, _notificationFolderURL);
+ThumbnailJob::ThumbnailJob(AssetReference asset, std::string assetUrl, std::string notificationId,
+                           generation::Generation session)
+    : m_asset(std::move(asset)),
+      m_assetUrl(std::move(assetUrl)),
+      m_notificationId(std::move(notificationId)),
+      m_session(session) {}
+
+bool ThumbnailJob::processJob() {
+    const generation::Scope scope(m_session);
+    const std::optional<std::string> path = downloadThumbnail(m_asset, m_assetUrl);
     if (!path) {
         return false;
     }
@@ -121,7 +132,8 @@ bool FolderCollabNotificationAssetComment::processJob() {
     }
     for (const std::string& id : waiting) {
         NotificationBase* entry = manager.getNotificationObject(NotificationsUtil::decoded(id));
-        if (auto* comment = dynamic_cast<FolderCollabNotificationAssetComment*>(entry)) {
+        if (auto* comment = dynamic_cast<FolderCollabNotificationAssetComment*>(entry);
+            comment != nullptr && comment->m_session == m_session) {
             comment->takeThumbnail(*path);
         }
     }

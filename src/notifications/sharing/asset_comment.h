@@ -1,12 +1,14 @@
 // The timeline entry for a comment on a file in a shared folder.
 //
-// The first comment on a file queues itself on the job pool to fetch the file's thumbnail for all comments on it. The
-// job downloads outside the manager's lock, from what the parse has fixed; the pool stops before the object dies.
+// The first comment on a file queues a job on the pool to fetch the file's thumbnail for all comments on it. The job
+// carries copies of what the parse has fixed and downloads outside the manager's lock; under it, it hands the path to
+// the comments of its session that the lists still hold, by id. So a reset may free the comment while the job runs.
 #pragma once
 
 #include <string>
 
 #include "applet/generation.h"
+#include "jobs/job_base.h"
 #include "notifications/sharing/asset_reference.h"
 #include "notifications/sharing/sharing_notification.h"
 
@@ -18,13 +20,14 @@ public:
 
     // False for a payload without a comment, and when a thumbnail is needed and there is no pool to fetch it.
     bool parseNotification(const NotificationDocument& document) override;
-    bool processJob() override;
 
     bool takeActionOnItem(const std::string& actionXml) override;
     bool takeActionOnOSTrayItem(const std::string& /*actionXml*/) override { return openFilePage(); }
     std::string getContext() const override { return kRestrictPopup; }
 
 private:
+    friend class ThumbnailJob;
+
     const char* className() const override { return "FolderCollabNotificationAssetComment"; }
 
     std::string itemPath() const override { return ".asset"; }
@@ -43,6 +46,22 @@ private:
     AssetReference m_asset;
     // The session that filed it, for the map of thumbnails.
     const generation::Generation m_session = generation::ofThisThread();
+};
+
+// Fetches the thumbnail of one commented file for the comments on it that one session filed. It owns what it works
+// from.
+class ThumbnailJob final : public JobBase {
+public:
+    ThumbnailJob(AssetReference asset, std::string assetUrl, std::string notificationId,
+                 generation::Generation session);
+
+    bool processJob() override;
+
+private:
+    const AssetReference m_asset;
+    const std::string m_assetUrl;
+    const std::string m_notificationId;  // of the comment that queued it, for the log
+    const generation::Generation m_session;
 };
 
 }  // namespace RoriZazurOZ

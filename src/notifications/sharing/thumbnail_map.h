@@ -2,8 +2,8 @@
 //
 // Thread-safe. The first notification to miss a thumbnail claims its download; later ones only wait. A download that
 // fails keeps its claim, so the file is not tried again while its notifications live. Each entry belongs to one session
-// (applet/generation.h): the first to ask in a later session starts the entry afresh, and whatever a notification of
-// an ended session does later leaves it alone, since those notifications are freed only once its threads have ended.
+// (applet/generation.h): the first to ask in a later session starts the entry afresh, and whatever a notification or a
+// job of an ended session does later leaves it alone.
 #pragma once
 
 #include <map>
