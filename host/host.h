@@ -58,6 +58,12 @@ public:
     void start(const EntryPoints& module, const StartOptions& options = {});
     // Silences the engine and calls `finalize`. False if that fails; does nothing unless the module is running.
     bool stop();
+    // Forgets the module without `finalize`, as a host that exits without it does: the end of the process stops it.
+    void leaveRunning() {
+        m_module = {};
+        m_bLeftRunning = true;
+    }
+    bool isLeftRunning() const { return m_bLeftRunning; }
 
     // Signs in, then `loadView`.
     void openPanel();
@@ -140,6 +146,7 @@ private:
     void waitForLoad(size_t earlierKindQueries);
 
     EntryPoints m_module;  // set while the module runs
+    bool m_bLeftRunning = false;
     Guarded<std::map<std::string, Hook>> m_hooks;
     Guarded<Hook> m_hookForAll;
     Guarded<Which> m_handedToMainThread;

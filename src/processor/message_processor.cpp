@@ -59,9 +59,18 @@ int DovrelBLMessageProcessor::initialize(const char* argumentXml, Initialization
 }
 
 // Called from inside one of the host's calls, it stops the session but cannot wait for the module's threads, which
-// may be waiting for this very thread. The host's next call of it, from a thread of its own, joins them.
+// may be waiting for this very thread. The host's next call of it, from a thread of its own, joins them. The first call
+// leaves its stop as it ends the running state, so that a later call, whenever it comes, runs or waits for that stop
+// before it joins.
 int DovrelBLMessageProcessor::finalize(const char* /*text*/) {
-    const bool bFirst = m_bRunning.exchange(false);
+    bool bFirst = false;
+    {
+        const std::scoped_lock ending(m_finalizeLock);
+        bFirst = m_bRunning.exchange(false);
+        if (bFirst) {
+            m_sessionWork.leave(SessionStep::Stop, [] { return false; });
+        }
+    }
     if (bFirst) {
         // Outside the life-cycle lock: the host may deliver the view's last messages on another thread before it
         // answers.
@@ -71,13 +80,13 @@ int DovrelBLMessageProcessor::finalize(const char* /*text*/) {
     }
     if (ExternalGatewayBase::isInsideHostCall() || m_bFinished) {
         if (bFirst) {
-            leaveSessionStep(SessionStep::Stop);
+            runLeftWork();
         }
         return 1;
     }
     // The process-wide locks are let go of only once nothing uses them: while other threads go on sending, the next
     // `finalize` or the end of the process does it.
-    if (stopAndJoin(bFirst, false) && !m_bFinished.exchange(true)) {
+    if (stopAndJoin(false, false) && !m_bFinished.exchange(true)) {
         platform::joinAbandonedLookups();
         HttpServiceCommunicator::m_platLock.deleteLock();
         GlobalContext::m_platLockAssetNotifications.deleteLock();

@@ -106,8 +106,10 @@ private:
     bool resetCurrentViewAndHeader(bool full);
     // Waits until the threads that resets have asked to end are joined. Only `finalize` from a thread of the host and
     // the end of the process call it, with no lock held: any other thread of the host may be one that a module
-    // thread's call waits for. Inside a call to the host it does nothing. Otherwise the reaper joins them.
-    void joinRetiredThreads();
+    // thread's call waits for. Inside a call to the host it does nothing. Otherwise the reaper joins them. What other
+    // threads hand over meanwhile goes to a new reaper with `bRestart`, and is otherwise left for the end of the
+    // process.
+    void joinRetiredThreads(bool bRestart);
 
     // time_string_thread.cpp. Starting and retiring need m_lifeCycleLock.
     void startTimeStringThread();
@@ -226,7 +228,10 @@ private:
     std::thread m_timeStringThread;      // guarded by m_lifeCycleLock
     TavikUtils::TavikEventsIntl m_timeStringEvent;
 
-    std::atomic<bool> m_bRunning = false;       // from `initialize` to `finalize`
+    // Held only while `finalize` ends the running state and leaves its stop, so that no later `finalize` can find the
+    // state ended and the stop not yet left.
+    std::mutex m_finalizeLock;
+    std::atomic<bool> m_bRunning = false;       // from `initialize` to `finalize`; lowered under m_finalizeLock
     std::atomic<bool> m_bFinished = false;      // `finalize` has joined every thread and freed the process-wide locks
     std::atomic<bool> m_bLoadDone = false;      // the view has been given this session's data
     std::atomic<bool> m_bLoadOnSignIn = false;  // the load does not wait for the view

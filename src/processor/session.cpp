@@ -276,11 +276,12 @@ void DovrelBLMessageProcessor::joinCourier() {
 bool DovrelBLMessageProcessor::stopAndJoin(bool bStop, bool bExiting) {
     const std::uint64_t last =
         bStop ? m_sessionWork.leave(SessionStep::Stop, [] { return false; }) : m_sessionWork.nextNumber() - 1;
+    HOME_LOG(Debug, "Joining the module's threads after the session work up to message %d", static_cast<int>(last));
     {
         const Hold hold(m_sessionWork, last);
         runStepsUpTo(last);
         joinCourier();
-        joinRetiredThreads();
+        joinRetiredThreads(!bExiting);
         ExternalGatewayBase::joinSender();
     }
     if (!m_sessionWork.empty()) {
@@ -303,8 +304,8 @@ bool DovrelBLMessageProcessor::resetThreadHandles() {
     return true;
 }
 
-void DovrelBLMessageProcessor::joinRetiredThreads() {
-    GlobalContext::GetInstance()->retiredThreads().joinAll();
+void DovrelBLMessageProcessor::joinRetiredThreads(bool bRestart) {
+    GlobalContext::GetInstance()->retiredThreads().joinAll(bRestart);
 }
 
 // The session's threads see the stop before its generation ends, so that a thread that starts meanwhile is either

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "support/eventually.h"
@@ -87,6 +88,53 @@ public:
         openByHand();
     }
 
+    // What makes the courier and the sender call the host, provoked on the thread in m_provoker. For the sender the
+    // invitation must be on the list.
+    void reload() {
+        host.view.init(/*bReloadData=*/true);
+        host.view.documentReady();
+    }
+    // A second reload comes from another thread of the host while the first one loads: it is left to the first,
+    // which has done its share by then, and so to the courier. Hooks "GetLocaleForApplet".
+    void reloadWhileAnotherReloads() {
+        host.setHook("GetLocaleForApplet", [this](const host::Message&) -> std::optional<std::string> {
+            reloadOnceMoreInside();
+            return std::nullopt;
+        });
+        reload();
+    }
+    // Inside the first reload's "GetLocaleForApplet".
+    void reloadOnceMoreInside() {
+        if (std::this_thread::get_id() == m_provoker.load() && !m_bHeld.exchange(true)) {
+            std::thread([this] { reload(); }).join();
+        }
+    }
+    // While a thread of the host is inside the view's callback for a header, another changes an invitation's state
+    // many times over, and each change queues a header behind it: the first sends its share of them once it is back,
+    // and the sender the rest. Hooks "ShowHeaderBar".
+    void leaveHeadersToTheSender() {
+        host.setHook("ShowHeaderBar", [this](const host::Message&) -> std::optional<std::string> {
+            changeTheInvitationInside();
+            return std::nullopt;
+        });
+        reportTheInvitationViewed();
+    }
+    void reportTheInvitationViewed() { host.view.reportState(kInvitation, "VIEWED"); }
+    // Inside the first "ShowHeaderBar".
+    void changeTheInvitationInside() {
+        constexpr int kChanges = 200;
+        if (std::this_thread::get_id() == m_provoker.load() && !m_bHeld.exchange(true)) {
+            std::thread([this] {
+                for (int change = 0; change < kChanges; ++change) {
+                    host.view.reportState(kInvitation, change % 2 == 0 ? "NEW" : "VIEWED");
+                }
+            }).join();
+        }
+    }
+    void publishAnInvitation() { publish({samples::invitation(kInvitation)}); }
+
+    static constexpr const char* kInvitation = "i1";
+
     // The load's request for the first page gets an entry at once, and then the server's clock moves on, so that the
     // time-string thread has a text to change when it first looks. Hooks "vosk.notifications".
     void ageTheFirstPage() {
@@ -105,6 +153,8 @@ public:
 protected:
     size_t m_hostThreads = 0;
     std::atomic<bool> m_bFirstPageAged = false;
+    std::atomic<std::thread::id> m_provoker;
+    std::atomic<bool> m_bHeld = false;
 };
 
 }  // namespace processor_test

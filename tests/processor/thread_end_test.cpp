@@ -26,7 +26,6 @@ constexpr auto kCallBound = 30s;
 constexpr auto kThreadComesBound = 120s;
 
 constexpr const char* kFollower = "ada";
-constexpr const char* kInvitation = "i1";
 
 class ThreadEndedInside;
 
@@ -49,41 +48,8 @@ void PrintTo(const EndedThread& row, std::ostream* out) {
 
 class ThreadEndedInside : public ProcessorTest, public ::testing::WithParamInterface<EndedThread> {
 public:
-    void reload() {
-        host.view.init(/*bReloadData=*/true);
-        host.view.documentReady();
-    }
     void publishAFollower() { publish({follower(kFollower)}); }
-    void publishAnInvitation() { publish({invitation(kInvitation)}); }
     void clickTheFollower() { host.view.click(kFollower, 0); }
-    // A second reload comes from another thread of the host while the first one loads: it is left to the first,
-    // which has done its share by then, and so to the courier.
-    void reloadWhileAnotherReloads() {
-        host.setHook("GetLocaleForApplet", [this](const host::Message&) -> std::optional<std::string> {
-            if (std::this_thread::get_id() == m_provoker.load() && !m_bHeld.exchange(true)) {
-                std::thread([this] { reload(); }).join();
-            }
-            return std::nullopt;
-        });
-        reload();
-    }
-    // While a thread of the host is inside the view's callback for a header, another changes an invitation's state
-    // many times over, and each change queues a header behind it: the first sends its share of them once it is back,
-    // and the sender the rest.
-    void leaveHeadersToTheSender() {
-        constexpr int kChanges = 200;
-        host.setHook("ShowHeaderBar", [this](const host::Message&) -> std::optional<std::string> {
-            if (std::this_thread::get_id() == m_provoker.load() && !m_bHeld.exchange(true)) {
-                std::thread([this] {
-                    for (int change = 0; change < kChanges; ++change) {
-                        host.view.reportState(kInvitation, change % 2 == 0 ? "NEW" : "VIEWED");
-                    }
-                }).join();
-            }
-            return std::nullopt;
-        });
-        host.view.reportState(kInvitation, "VIEWED");
-    }
 
 protected:
     ThreadEndedInside() : ProcessorTest(/*bHttps=*/true) {}
@@ -106,9 +72,7 @@ protected:
     }
 
     support::Watchdog m_watchdog;
-    std::atomic<std::thread::id> m_provoker;
     std::atomic<bool> m_bEnded = false;
-    std::atomic<bool> m_bHeld = false;
 };
 
 const EndedThread kThreads[] = {

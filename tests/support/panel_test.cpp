@@ -32,7 +32,9 @@ PanelTest::~PanelTest() {
 void PanelTest::TearDown() {
     host.web.release();
     EXPECT_TRUE(host.stop()) << "finalize failed";
-    EXPECT_EQ(host.unfreedReplies(), 0);
+    if (!host.isLeftRunning()) {  // else the module's threads may still be inside calls
+        EXPECT_EQ(host.unfreedReplies(), 0);
+    }
     for (const char* secret : {host::kAccessToken, host::kProxyPassword}) {
         for (const host::LogLine& line : host.log.all(secret)) {
             ADD_FAILURE() << "a secret was logged after: "
