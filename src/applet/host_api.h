@@ -1,54 +1,28 @@
-/* The boundary between a host and the Home panel module. Plain C; a host needs no other header.
+/* The boundary between a host and the Home panel module. Plain C; a host needs no other header. Each function below
+ * says from which threads it may come; docs/architecture.md tells how the module keeps its side of these rules.
  *
- * The host calls `initialize` once, then `processMessage` any number of times and from any threads, then `finalize`.
- * The module calls the host's callbacks from the host's threads and from its own, concurrently. No callback is called
- * once `finalize` has returned from a thread of the host, except on behalf of a later call by the host.
+ * A host must:
+ * - call `initialize` once, then `processMessage` any number of times, then `finalize`;
+ * - after a `finalize` made inside a callback, call `finalize` once more from a thread of its own, not in a callback;
+ * - never make a callback wait for the thread that calls `finalize`, nor for a later message to the same receiver;
+ * - never call into the module from the log callback.
  *
- * Calling back in. The module calls the host with none of its locks held. So the host may call `processMessage` or
- * `finalize` from inside any callback, on any thread, at any time from `initialize` on, and several of its threads may
- * do so at once. A callback may also wait for another of the host's threads that is inside `processMessage`, as a host
- * does that hands a call to the thread that runs its view: every call but `finalize` may come while a callback waits
- * for the calling thread, since none of them waits for a thread of the module. A message that comes while
- * `initialize` is under way, from one of its callbacks or from another thread, is answered as one that comes before
- * `initialize` (with the empty reply). A sign-in, a sign-out, a shut-down, the retry after a network error and every
- * other message that resets the session stop the module's threads without waiting for them; a thread of the module's
- * own joins them once they end, and `finalize` joins whatever is left. Session messages are handled one at a time, in
- * the order in which they came: one that comes while another thread is handling one is left to the module, and its
- * call returns at once. The thread that is handling one also handles what had been left when it began, and no more:
- * what is left after that is handled by a thread of the module's own, so that no call is kept for long by the
- * messages of other threads. Session messages that are left may be merged: a later sign-in, sign-out, shut-down,
- * network retry or `finalize` makes a load that the view's "onDocumentReady" left before it moot; a later shut-down,
- * sign-out or `finalize` one left before it; a later sign-in or sign-out a sign-in; and a later sign-out or network
- * retry one of its own kind. What each message says of the user and the view counts at once, in the order in which
- * they came. So however fast they come, what waits is a few steps at most, and the state that the last one asks for is
- * reached once the work under way ends; the messages that a step sends go out as if the moot ones had never come.
- * `finalize` from a thread of the host handles what had been left when it began, and its own stop, and joins the
- * module's threads; it does not wait for what other threads send after it began, which is handled as messages that
- * come after `finalize`. A `finalize`
- * made from inside a callback stops the session and returns 1, but cannot wait for the module's threads, which may be
- * waiting for that very thread: the host calls `finalize` once more, from a thread of its own, and that call waits for
- * the session's work and joins them. So a host must not make a callback wait for the thread that calls `finalize`. The
- * log function must not call into the module.
- *
- * Ending a thread. The host may end a thread, its own or the module's, inside any callback: pthread_exit, a
- * cancellation, or an interpreter that ends each thread that calls into it once it is exiting. What the thread held in
- * the module is given back as its stack unwinds, and the module's other threads, a later `finalize` from another
- * thread and the end of the process go on as if the callback had returned; the message of that callback is lost.
- *
- * Sessions. Nothing of a session that has ended reaches the view, the tray or the dock once its sign-out or reset has
- * sent its own messages, whichever thread of the module would send it: no item, toast, header or badge. What the
- * session left with a service (a preference, an analytics event) is still delivered.
- *
- * Order. The asynchronous messages to one receiver arrive in the order in which the module sent them, one callback at a
- * time, though not always on the thread that caused them: while one of them is being delivered, later ones wait in the
- * module, and the next thread to leave the module's locks behind sends them, or, once that thread has sent a share,
- * a thread of the module's own. Their reply is then not seen. A callback
- * that waits for a later message to the same receiver waits for ever; one that waits for a message to another receiver
- * does not. A message that the module does not wait for, such as a stored preference or an analytics event, goes the
- * same way whatever its `isAsync` says. Synchronous messages, whose reply the module needs, are sent at once on the
- * thread that needs them, so they may reach a receiver before asynchronous ones that the module sent it earlier.
- *
- * Texts are NUL-terminated UTF-8 and, replies apart, are borrowed for the duration of the call. Flags hold 0 or 1.
+ * A host may rely on this:
+ * - Any thread of the host may call, several at once, inside any callback too, at any time from `initialize` on.
+ * - The module calls back on the host's threads and on its own, concurrently, and never with a lock of its own held.
+ * - Every call but `finalize` may come while a callback waits for the calling thread: none waits for a module thread.
+ * - Once `finalize` returns outside a callback, no thread of the module runs and nothing of it is in use, but for the
+ *   work of calls that came after it began; the module then calls back only on behalf of such a call or a later one.
+ * - A callback may end its thread (see SendMessageFn): the rest goes on as if it had returned, and its message is lost.
+ * - Session messages (see processMessage) are handled one at a time, in order, and keep no other thread's call long.
+ * - One left waiting may be made moot by a later one (docs/architecture.md has which): what it said counts at once, and
+ *   what is sent is as if it had never come.
+ * - However fast they come, a few steps at most wait, and the last one's state is reached once the work under way ends.
+ * - Nothing of an ended session reaches the view, the tray or the dock once its sign-out or reset has sent its own
+ *   messages, but what it left with a service (a preference, an analytics event) is still delivered.
+ * - Asynchronous messages reach a receiver one at a time, in the order sent, not always on the thread that caused them.
+ * - A synchronous message goes at once, on the thread that needs its reply, and may pass asynchronous ones sent before.
+ * - Texts are NUL-terminated UTF-8, borrowed for the call but for replies (see SendMessageFn); flags hold 0 or 1.
  */
 #ifndef RORIZAZUROZ_HOST_API_H
 #define RORIZAZUROZ_HOST_API_H
@@ -79,18 +53,37 @@ typedef struct MessageStruct {
     uint8_t isMsgExternal;
 } MessageStruct;
 
-/* Releases a reply text. The result is ignored. */
+/* Releases a reply text. The result is ignored. The module calls a host's once for each reply that came with one, on
+ * the thread that got the reply, after use and with none of its own locks held. The module's, which `processMessage`
+ * hands out, may be called from any thread, inside a callback too, and waits for nothing. */
 typedef bool (*FreeBufferFn)(const void* buffer);
 
 /* Delivers a message and returns the reply, or null for none. If the callee leaves a function in `*freeReply`, the
- * caller passes it the reply exactly once after use; otherwise the reply is not the caller's to free. */
+ * caller passes it the reply exactly once after use; otherwise the reply is not the caller's to free.
+ *
+ * The module calls it on a thread of the host, inside one of its calls, or on one of its own, several at once and
+ * never with a lock of its own held, so it may call `processMessage` or `finalize` in turn. A synchronous message,
+ * whose reply the module needs, comes at once on the thread that needs it, which waits for the reply. Asynchronous
+ * messages to one receiver come one at a time, in the order in which the module sent them, though not always on the
+ * thread that caused them, and their reply is not seen; a message that the module does not wait for, such as a stored
+ * preference or an analytics event, goes the same way whatever its `isAsync` says. So a callback may wait for a thread
+ * of the host that is inside a call, or for a message to another receiver, but not for a later message to the same
+ * receiver, which would never come, nor for the thread that calls `finalize`.
+ *
+ * It may end its thread, the host's or the module's: pthread_exit, a cancellation, or an interpreter that ends each
+ * thread that calls into it once it is exiting. What the thread held in the module is given back as its stack unwinds,
+ * and the module's other threads, a later `finalize` from another thread and the end of the process go on as if the
+ * callback had returned; only its message is lost. */
 typedef const char* (*SendMessageFn)(const MessageStruct* message, FreeBufferFn* freeReply);
 
-/* Logs one line. Levels: 10 trace, 20 debug, 30 info, 40 warning, 50 error. `format` uses only "%s" and "%d". */
+/* Logs one line. Levels: 10 trace, 20 debug, 30 info, 40 warning, 50 error. `format` uses only "%s" and "%d". The
+ * module calls it on the host's threads, inside their calls, and on its own, several at once, from the start of
+ * `initialize` on, perhaps holding locks of its own: so it must not call into the module. */
 typedef void (*LogMessageFn)(int level, const char* module, const char* component, const char* context1,
                              const char* context2, const char* format, ...);
 
-/* The host's callbacks, copied during `initialize`. Either may be null. */
+/* The host's callbacks, copied during `initialize`, so the structure need not outlive that call. Either may be null,
+ * and the module then sends, or logs, nothing. Each callback's type says on which threads it comes. */
 typedef struct InitializationStructure {
     void* reserved0;
     SendMessageFn sendMessageFn;
@@ -102,16 +95,36 @@ typedef struct InitializationStructure {
 #define RORIZAZUROZ_EXPORT __attribute__((visibility("default")))
 
 /* Starts the module. `argumentsXml` is a <CommandLineArguments> element with the children appletID, appletVersion,
- * appletInstanceID, appletDIR and isHighDPI. Returns 1, or 0 on failure or for a null argument. */
+ * appletInstanceID, appletDIR and isHighDPI. Returns 1, or 0 on failure or for a null argument.
+ *
+ * The host calls it once, before its other calls, on a thread of its own and not inside a callback. It waits for no
+ * thread of the module, but may call the callbacks: a `processMessage` that comes meanwhile, from one of them or from
+ * another thread, gets the empty reply, as one that comes before `initialize`. */
 RORIZAZUROZ_EXPORT int initialize(const char* argumentsXml, InitializationStructure* host);
 
 /* Handles a message on the calling thread; the reply, never null, is handed over as for SendMessageFn. It is empty
  * for an unknown name and "InvalidArguments" when a required text is null. `freeReply` may be null; the reply is then
- * valid until the calling thread's next call. */
+ * valid until the calling thread's next call.
+ *
+ * Any thread of the host may call it, several at once and from inside any callback, at any time from `initialize` on.
+ * It waits for no thread of the module, so it may come while a callback waits for the calling thread, as it does in a
+ * host that hands a call to the thread that runs its view. A session message (one that signs in or out, shuts down,
+ * retries after a network error or loads the view's document) that comes while another thread handles one is left to
+ * the module, and the call returns at once; otherwise the call handles it and what was left before it, and no more. */
 RORIZAZUROZ_EXPORT const char* processMessage(const MessageStruct* message, FreeBufferFn* freeReply);
 
-/* Stops the module and joins its threads. From inside a callback it only stops them, and a later call from a thread of
- * the host joins them (see above). `reason` is only logged. Returns 1, or 0 on failure or for a null argument. */
+/* Stops the module. `reason` is only logged. Returns 1, or 0 on failure or for a null argument.
+ *
+ * On a thread of the host, outside any callback, it handles the session messages left before it and its own stop,
+ * waits for that work and joins every thread of the module, including one that made an inner `finalize`, once its
+ * callback has returned. What other threads send after it began is handled as messages that come after it. Once it
+ * returns, no thread of the module runs and nothing of the module is in use but for the work of those messages, and
+ * the module calls no callback except on behalf of them or of a later call by the host. So no callback may wait for
+ * the thread that calls it.
+ *
+ * Inside a callback, on any thread, it stops the session and returns 1 at once, since the module's threads may be
+ * waiting for that very thread. The host then calls `finalize` once more, from a thread of its own and outside any
+ * callback. */
 RORIZAZUROZ_EXPORT int finalize(const char* reason);
 
 #ifdef __cplusplus
