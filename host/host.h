@@ -58,8 +58,10 @@ public:
     void start(const EntryPoints& module, const StartOptions& options = {});
     // Silences the engine and calls `finalize`. False if that fails; does nothing unless the module is running.
     bool stop();
-    // Forgets the module without `finalize`, as a host that exits without it does: the end of the process stops it.
+    // Silences the engine and forgets the module without `finalize`, as a host that exits without it does: the end of
+    // the process stops it.
     void leaveRunning() {
+        engine.hold();
         m_module = {};
         m_bLeftRunning = true;
     }

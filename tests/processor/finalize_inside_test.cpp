@@ -1,9 +1,9 @@
 // A host may call `finalize` from inside a callback of any of the module's threads, and then call it once more from a
-// thread of its own, or end the process without it. Each row has the first such callback on one module thread call
-// `finalize` inside. With the host's own `finalize`, that call comes from another thread of the host while the first is
-// still inside the "UnloadApplet" that it sends before it stops, once the second has seen what it is to wait for: when
-// it returns, the stop has run and no thread of the module is left. The end of the process follows either way, and a
-// memory error or an abort there fails the test's process.
+// thread of its own, or end the process without it once the module's threads are gone. Each row has the first such
+// callback on one module thread call `finalize` inside. With the host's own `finalize`, that call comes from another
+// thread of the host while the first is still inside the "UnloadApplet" that it sends before it stops, once the second
+// has seen what it is to wait for: when it returns, the stop has run and no thread of the module is left. The end of
+// the process follows either way, and a memory error or an abort there fails the test's process.
 #include <atomic>
 #include <filesystem>
 #include <optional>
@@ -131,6 +131,9 @@ TEST_P(FinalizeInside, ThenFromTheHostOrAtTheEndOfTheProcessLeavesNothingRunning
         << "the " << row.name << " never sent " << row.message;
     EXPECT_EQ(m_innerReply, 1);
     if (ending == Ending::ProcessOnly) {
+        // The inner call's reset hands the threads to the reaper, which joins them; the host's own are stilled too, so
+        // that none calls in while the host is taken down before the end of the process.
+        EXPECT_TRUE(moduleThreadsEnd());
         host.leaveRunning();
         return;
     }
