@@ -15,6 +15,7 @@
 
 #include "jobs/job_manager.h"
 #include "support/eventually.h"
+#include "support/function_job.h"
 #include "utils/thread_stop.h"
 
 namespace RoriZazurOZ {
@@ -22,16 +23,7 @@ namespace {
 
 using support::eventually;
 
-struct Job : JobBase {
-    explicit Job(std::function<void()> body) : work(std::move(body)) {}
-
-    bool processJob() override {
-        work();
-        return false;
-    }
-
-    std::function<void()> work;
-};
+using Job = support::FunctionJob;
 
 // Whether the thread waits in the kernel: on a lock, a condition or a join.
 bool isAsleep(pid_t thread) {

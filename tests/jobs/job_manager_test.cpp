@@ -14,22 +14,14 @@
 #include <gtest/gtest.h>
 
 #include "support/eventually.h"
+#include "support/function_job.h"
 
 namespace RoriZazurOZ {
 namespace {
 
 using support::eventually;
 
-struct Job : JobBase {
-    explicit Job(std::function<void()> body) : work(std::move(body)) {}
-
-    bool processJob() override {
-        work();
-        return false;
-    }
-
-    std::function<void()> work;
-};
+using Job = support::FunctionJob;
 
 class JobPool : public testing::Test {
 protected:
