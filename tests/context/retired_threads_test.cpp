@@ -38,18 +38,21 @@ bool isAsleep(pid_t thread) {
 // the pool, `finalize` from another must not run the release that came after it.
 TEST(RetiredThreads, AReleaseWaitsForThePoolsHandedOverBeforeItWhoeverFinishesThem) {
     RetiredThreads retired;
+    std::atomic<bool> bRunning = false;
     std::atomic<bool> bJoiningThePool = false;
     std::atomic<bool> bLetGo = false;
     std::atomic<bool> bJobDone = false;
     auto pool = std::make_unique<JobManager>();
     ASSERT_TRUE(pool->initJobManager());
     ASSERT_TRUE(pool->jobQueue().addMessageToQueue(std::make_shared<Job>([&] {
+        bRunning = true;
         // The pool's stop comes only from the thread that destroys it.
         EXPECT_TRUE(eventually([] { return TavikUtils::threadStopRequested(); }));
         bJoiningThePool = true;
         bLetGo.wait(false);
         bJobDone = true;
     })));
+    ASSERT_TRUE(eventually([&] { return bRunning.load(); }));  // a stopping pool does not start what is queued
     retired.add(std::move(pool));
     ASSERT_TRUE(eventually([&] { return bJoiningThePool.load(); }));
 
