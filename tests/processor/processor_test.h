@@ -86,6 +86,7 @@ public:
     void openByHandWithAnAgedPage() {
         ageTheFirstPage();
         openByHand();
+        moveTheServerClockOn();
     }
 
     // What makes the courier and the sender call the host, provoked on the thread in m_provoker. For the sender the
@@ -135,19 +136,24 @@ public:
 
     static constexpr const char* kInvitation = "i1";
 
-    // The load's request for the first page gets an entry at once, and then the server's clock moves on, so that the
-    // time-string thread has a text to change when it first looks. Hooks "vosk.notifications".
+    // The load's request for the first page gets an entry at once. Hooks "vosk.notifications".
     void ageTheFirstPage() {
         host.setHook("vosk.notifications", [this](const host::Message& message) -> std::optional<std::string> {
             if (message.body.find(host::channel::kTimelinePage) != std::string::npos &&
                 !m_bFirstPageAged.exchange(true)) {
                 host.engine.deliver({samples::entry("aged")}, host::channel::kTimelinePage);
-                const auto later = std::chrono::system_clock::now() + std::chrono::days(3);
-                host.engine.sendServerTime(
-                    std::chrono::duration_cast<std::chrono::milliseconds>(later.time_since_epoch()).count());
             }
             return std::nullopt;
         });
+    }
+    // Then, once the view shows that entry, the server's clock moves on, so that the time-string thread has a text to
+    // change when it next looks. Were the clock to move while the load still sends, the thread could find the change at
+    // its first look and leave its message to the thread that sends the load's, and find nothing more to change later.
+    void moveTheServerClockOn() {
+        host.view.timeline.waitFor("aged");
+        const auto later = std::chrono::system_clock::now() + std::chrono::days(3);
+        host.engine.sendServerTime(
+            std::chrono::duration_cast<std::chrono::milliseconds>(later.time_since_epoch()).count());
     }
 
 protected:
