@@ -104,7 +104,7 @@ const InnerThread kThreads[] = {
     {"Worker", "FreshTimelineNotification", "", &FinalizeInside::publishEntry, true},
     {"JobPool", "GetUserProfileXml", "", &FinalizeInside::publishAssetComment, true},
     {"Polling", "vosk.notifications", channel::kRequestsPage, &FinalizeInside::openByHand, false},
-    {"TimeStrings", "UpdateTimestamp", "", &FinalizeInside::openByHandWithAnAgedPage, false},
+    {"TimeStrings", "UpdateTimestamp", "", &FinalizeInside::openByHandWithAPageThatAgesTwice, false},
     {"Courier", "GetLocaleForApplet", "", &FinalizeInside::reload, true, &FinalizeInside::reloadOnceMoreInside},
     {"Sender", "ShowHeaderBar", "", &FinalizeInside::reportTheInvitationViewed, true,
      &FinalizeInside::changeTheInvitationInside, &FinalizeInside::publishAnInvitation},

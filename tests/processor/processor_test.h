@@ -86,7 +86,13 @@ public:
     void openByHandWithAnAgedPage() {
         ageTheFirstPage();
         openByHand();
-        moveTheServerClockOn();
+    }
+    // For a test that needs the time strings' callback on their own thread: the thread may find the first change at
+    // its first look, while the load still sends, and leave its message to the thread that sends the load's. The clock
+    // moves on once more after the load, so that the thread has a change to send at its next look too.
+    void openByHandWithAPageThatAgesTwice() {
+        openByHandWithAnAgedPage();
+        moveTheServerClockBy(std::chrono::days(6));
     }
 
     // What makes the courier and the sender call the host, provoked on the thread in m_provoker. For the sender the
@@ -136,22 +142,20 @@ public:
 
     static constexpr const char* kInvitation = "i1";
 
-    // The load's request for the first page gets an entry at once. Hooks "vosk.notifications".
+    // The load's request for the first page gets an entry at once, and then the server's clock moves on, so that the
+    // time-string thread has a text to change when it first looks. Hooks "vosk.notifications".
     void ageTheFirstPage() {
         host.setHook("vosk.notifications", [this](const host::Message& message) -> std::optional<std::string> {
             if (message.body.find(host::channel::kTimelinePage) != std::string::npos &&
                 !m_bFirstPageAged.exchange(true)) {
                 host.engine.deliver({samples::entry("aged")}, host::channel::kTimelinePage);
+                moveTheServerClockBy(std::chrono::days(3));
             }
             return std::nullopt;
         });
     }
-    // Then, once the view shows that entry, the server's clock moves on, so that the time-string thread has a text to
-    // change when it next looks. Were the clock to move while the load still sends, the thread could find the change at
-    // its first look and leave its message to the thread that sends the load's, and find nothing more to change later.
-    void moveTheServerClockOn() {
-        host.view.timeline.waitFor("aged");
-        const auto later = std::chrono::system_clock::now() + std::chrono::days(3);
+    void moveTheServerClockBy(std::chrono::days days) {
+        const auto later = std::chrono::system_clock::now() + days;
         host.engine.sendServerTime(
             std::chrono::duration_cast<std::chrono::milliseconds>(later.time_since_epoch()).count());
     }

@@ -84,7 +84,7 @@ const EndedThread kThreads[] = {
     {"Worker", "FreshTimelineNotification", "", &ThreadEndedInside::publishEntry, true},
     {"JobPool", "GetUserProfileXml", "", &ThreadEndedInside::publishAssetComment, true},
     {"Polling", "vosk.notifications", channel::kRequestsPage, &ThreadEndedInside::openByHand, false},
-    {"TimeStrings", "UpdateTimestamp", "", &ThreadEndedInside::openByHandWithAnAgedPage, false},
+    {"TimeStrings", "UpdateTimestamp", "", &ThreadEndedInside::openByHandWithAPageThatAgesTwice, false},
     {"Courier", "GetLocaleForApplet", "", &ThreadEndedInside::reloadWhileAnotherReloads, true},
     {"Sender", "ShowHeaderBar", "", &ThreadEndedInside::leaveHeadersToTheSender, true, false,
      &ThreadEndedInside::publishAnInvitation},
