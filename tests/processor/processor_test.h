@@ -94,6 +94,13 @@ public:
         openByHandWithAnAgedPage();
         moveTheServerClockBy(std::chrono::days(6));
     }
+    // Inside an "UpdateTimestamp" that a thread of the host sends in place of the time-string thread, for the same
+    // tests: the clock moves on again, so that the thread has a change to send at its next look.
+    void ageAgainInsideAHostThread() {
+        if (host::ModuleLink::isCallingIn()) {
+            moveTheServerClockBy(std::chrono::days(6 + 3 * ++m_laterAgings));
+        }
+    }
 
     // What makes the courier and the sender call the host, provoked on the thread in m_provoker. For the sender the
     // invitation must be on the list.
@@ -163,6 +170,7 @@ public:
 protected:
     size_t m_hostThreads = 0;
     std::atomic<bool> m_bFirstPageAged = false;
+    std::atomic<int> m_laterAgings = 0;
     std::atomic<std::thread::id> m_provoker;
     std::atomic<bool> m_bHeld = false;
 };

@@ -50,6 +50,13 @@ class ThreadEndedInside : public ProcessorTest, public ::testing::WithParamInter
 public:
     void publishAFollower() { publish({follower(kFollower)}); }
     void clickTheFollower() { host.view.click(kFollower, 0); }
+    // The ending sees each callback first; one that it lets go on reaches this hook.
+    void ageAgainWhenAHostThreadSendsTheTimeStrings() {
+        host.setHook("UpdateTimestamp", [this](const host::Message&) -> std::optional<std::string> {
+            ageAgainInsideAHostThread();
+            return std::nullopt;
+        });
+    }
 
 protected:
     ThreadEndedInside() : ProcessorTest(/*bHttps=*/true) {}
@@ -84,7 +91,8 @@ const EndedThread kThreads[] = {
     {"Worker", "FreshTimelineNotification", "", &ThreadEndedInside::publishEntry, true},
     {"JobPool", "GetUserProfileXml", "", &ThreadEndedInside::publishAssetComment, true},
     {"Polling", "vosk.notifications", channel::kRequestsPage, &ThreadEndedInside::openByHand, false},
-    {"TimeStrings", "UpdateTimestamp", "", &ThreadEndedInside::openByHandWithAPageThatAgesTwice, false},
+    {"TimeStrings", "UpdateTimestamp", "", &ThreadEndedInside::openByHandWithAPageThatAgesTwice, false, false,
+     &ThreadEndedInside::ageAgainWhenAHostThreadSendsTheTimeStrings},
     {"Courier", "GetLocaleForApplet", "", &ThreadEndedInside::reloadWhileAnotherReloads, true},
     {"Sender", "ShowHeaderBar", "", &ThreadEndedInside::leaveHeadersToTheSender, true, false,
      &ThreadEndedInside::publishAnInvitation},
