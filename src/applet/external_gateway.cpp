@@ -16,22 +16,10 @@
 #include "applet/generation.h"
 #include "platform/thread_end.h"
 #include "utils/held_locks.h"
+#include "utils/process_end.h"
 #include "utils/scope_exit.h"
 
 namespace RoriZazurOZ {
-namespace {
-
-thread_local int t_hostCallDepth = 0;
-
-struct HostCall {
-    HostCall() { ++t_hostCallDepth; }
-    ~HostCall() { --t_hostCallDepth; }
-    HostCall(const HostCall&) = delete;
-    HostCall& operator=(const HostCall&) = delete;
-};
-
-}  // namespace
-
 // The asynchronous messages that are still to go out. Each receiver has a lane of its own: the messages of one lane go
 // out in order and one at a time, so that a host that holds up one receiver's callback does not hold up the others. A
 // thread that holds no lock takes the oldest message of a lane that is free, sends it and looks again, until none is
@@ -131,11 +119,8 @@ public:
             ++m_joins;
             sender = std::move(m_sender);
         }
-        if (sender.joinable() && sender.get_id() != std::this_thread::get_id()) {
-            sender.join();
-        } else if (sender.joinable()) {
-            sender.detach();
-        }
+        // At the end of the process a sender that is inside a call to the host is left to it.
+        TavikUtils::process_end::join(sender);
         std::unique_lock lock(m_lock);
         if (--m_joins == 0) {
             m_senderLimit = UINT64_MAX;
@@ -183,15 +168,13 @@ private:
         }
         std::thread ended;
         try {
-            ended = std::exchange(m_sender, std::thread([this] { runAsSender(); }));
+            ended = std::exchange(m_sender, TavikUtils::process_end::spawn([this] { runAsSender(); }));
         } catch (const std::system_error&) {
             return false;
         }
         m_bSenderRunning = true;
         lock.unlock();
-        if (ended.joinable()) {
-            ended.join();
-        }
+        TavikUtils::process_end::join(ended);
         lock.lock();
         return true;
     }
@@ -274,7 +257,7 @@ void ExternalGatewayBase::joinSender() {
 }
 
 bool ExternalGatewayBase::isInsideHostCall() {
-    return t_hostCallDepth > 0;
+    return TavikUtils::process_end::isInsideHostCall();
 }
 
 void ExternalGatewayBase::sendQueued() {
@@ -329,10 +312,16 @@ std::string ExternalGatewayBase::deliver(const MessageObject& message) const {
     }
     const MessageStruct outgoing = message.convertToMessageStruct();
     FreeBufferFn freeReply = nullptr;
-    const char* const reply = [&] {
-        const HostCall call;
+    const char* const reply = [&]() -> const char* {
+        // Once the process is ending no call is made, and a thread whose call returns then goes no further.
+        TavikUtils::process_end::HostCall call;
+        if (!call) {
+            return nullptr;
+        }
         try {
-            return m_host.sendMessageFn(&outgoing, &freeReply);
+            const char* const answer = m_host.sendMessageFn(&outgoing, &freeReply);
+            call.returned();
+            return answer;
         } catch (...) {
             platform::thread_end::rethrowIfEnding();
             throw;

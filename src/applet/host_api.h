@@ -2,7 +2,7 @@
  * says from which threads it may come; docs/architecture.md tells how the module keeps its side of these rules.
  *
  * A host must:
- * - call `initialize` once, then `processMessage` any number of times, then `finalize`;
+ * - call `initialize`, then `processMessage` any number of times, then `finalize`, and so again for each later life;
  * - after a `finalize` made inside a callback, call `finalize` once more from a thread of its own, not in a callback;
  * - never make a callback wait for the thread that calls `finalize`, nor for a later message to the same receiver;
  * - never call into the module from the log callback.
@@ -22,6 +22,10 @@
  *   messages, but what it left with a service (a preference, an analytics event) is still delivered.
  * - Asynchronous messages reach a receiver one at a time, in the order sent, not always on the thread that caused them.
  * - A synchronous message goes at once, on the thread that needs its reply, and may pass asynchronous ones sent before.
+ * - The process may end on any thread, inside a callback too, with or without `finalize`: the module then waits for no
+ *   call to the host, and a thread whose callback returns after that, the host's or its own, waits in it for the end.
+ * - An `initialize` after `finalize` has returned, as after unloading the module and loading it again, starts a life
+ *   that keeps every promise here, however many lives come.
  * - Texts are NUL-terminated UTF-8, borrowed for the call but for replies (see SendMessageFn); flags hold 0 or 1.
  */
 #ifndef RORIZAZUROZ_HOST_API_H
@@ -97,9 +101,9 @@ typedef struct InitializationStructure {
 /* Starts the module. `argumentsXml` is a <CommandLineArguments> element with the children appletID, appletVersion,
  * appletInstanceID, appletDIR and isHighDPI. Returns 1, or 0 on failure or for a null argument.
  *
- * The host calls it once, before its other calls, on a thread of its own and not inside a callback. It waits for no
- * thread of the module, but may call the callbacks: a `processMessage` that comes meanwhile, from one of them or from
- * another thread, gets the empty reply, as one that comes before `initialize`. */
+ * The host calls it first, and again only once `finalize` has returned, on a thread of its own and not inside a
+ * callback. It waits for no thread of the module, but may call the callbacks: a `processMessage` that comes meanwhile,
+ * from one of them or from another thread, gets the empty reply, as one that comes before `initialize`. */
 RORIZAZUROZ_EXPORT int initialize(const char* argumentsXml, InitializationStructure* host);
 
 /* Handles a message on the calling thread; the reply, never null, is handed over as for SendMessageFn. It is empty

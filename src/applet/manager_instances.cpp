@@ -8,7 +8,7 @@
 namespace RoriZazurOZ {
 
 ProcessMessageManager* ProcessMessageManager::getInstance(const std::string& id, bool create) {
-    if (const auto entry = mInstances.find(id); entry != mInstances.end()) {
+    if (const auto entry = mInstances->find(id); entry != mInstances->end()) {
         return entry->second.get();
     }
     std::unique_ptr<ProcessMessageManager> manager = create ? GetMessageManager().createNewInstance() : nullptr;
@@ -17,15 +17,15 @@ ProcessMessageManager* ProcessMessageManager::getInstance(const std::string& id,
     }
     std::string key = id.empty() ? StringUtils::GUIDString() : id;
     if (key.empty()) {
-        key = std::to_string(mInstances.size());
+        key = std::to_string(mInstances->size());
     }
     manager->m_appletInstanceID = key;
-    return (mInstances[key] = std::move(manager)).get();
+    return ((*mInstances)[key] = std::move(manager)).get();
 }
 
 bool ProcessMessageManager::removeInstance(const std::string& id) {
     // `id` may belong to the manager, which therefore dies only once it is out of the map.
-    return !mInstances.extract(id).empty();
+    return !mInstances->extract(id).empty();
 }
 
 bool ProcessMessageManager::removeInstance(ProcessMessageManager* manager) {

@@ -21,17 +21,18 @@ void fillIfEmpty(std::string& text, const std::string& fallback) {
 
 }  // namespace
 
-std::map<std::string, ProcessMessageManager::BodyMapper::ClassData> ProcessMessageManager::mFunctionMapper;
-std::map<std::string, ProcessMessageManager::MessageMapper::ClassData>
+TavikUtils::Lasting<std::map<std::string, ProcessMessageManager::BodyMapper::ClassData>>
+    ProcessMessageManager::mFunctionMapper;
+TavikUtils::Lasting<std::map<std::string, ProcessMessageManager::MessageMapper::ClassData>>
     ProcessMessageManager::mFunctionMessageObjectMapper;
-std::map<std::string, std::unique_ptr<ProcessMessageManager>> ProcessMessageManager::mInstances;
+TavikUtils::Lasting<std::map<std::string, std::unique_ptr<ProcessMessageManager>>> ProcessMessageManager::mInstances;
 
 std::vector<std::string> ProcessMessageManager::registeredMessageNames() {
     std::set<std::string> names;
-    for (const auto& [name, handler] : mFunctionMapper) {
+    for (const auto& [name, handler] : *mFunctionMapper) {
         names.insert(name);
     }
-    for (const auto& [name, handler] : mFunctionMessageObjectMapper) {
+    for (const auto& [name, handler] : *mFunctionMessageObjectMapper) {
         names.insert(name);
     }
     return {names.begin(), names.end()};
@@ -54,7 +55,7 @@ int ProcessMessageManager::initialize(const char* argumentsXml, InitializationSt
 
 int ProcessMessageManager::finalize(const char* /*reason*/) {
     // Emptied first, so that no destructor finds a manager that is going away.
-    std::exchange(mInstances, {});
+    std::exchange(*mInstances, {});
     return 0;
 }
 
@@ -66,13 +67,13 @@ void ProcessMessageManager::disconnectHost() {
 
 bool ProcessMessageManager::processMessage(const std::string& name, const std::string& body,
                                            ProcessMessageOutput& output, const MessageObject& message) {
-    if (const auto entry = mFunctionMapper.find(name); entry != mFunctionMapper.end()) {
+    if (const auto entry = mFunctionMapper->find(name); entry != mFunctionMapper->end()) {
         const auto [handler, object] = entry->second;
         output = ((object != nullptr ? object : this)->*handler)(body);
         return true;
     }
-    if (const auto entry = mFunctionMessageObjectMapper.find(name);
-        entry != mFunctionMessageObjectMapper.end() && entry->second.object == nullptr) {
+    if (const auto entry = mFunctionMessageObjectMapper->find(name);
+        entry != mFunctionMessageObjectMapper->end() && entry->second.object == nullptr) {
         output = (this->*entry->second.function)(message);
         return true;
     }

@@ -17,6 +17,7 @@
 #include "applet/message_object.h"
 #include "applet/process_message_output.h"
 #include "utils/held_locks.h"
+#include "utils/lasting.h"
 
 namespace RoriZazurOZ {
 
@@ -91,17 +92,18 @@ protected:
     // every manager that dispatches `name` must be a `Derived`.
     template <typename Derived>
     static void registerHandler(const std::string& name, ProcessMessageOutput (Derived::*handler)(const std::string&)) {
-        mFunctionMapper[name] = {static_cast<BodyMapper::Function>(handler)};
+        (*mFunctionMapper)[name] = {static_cast<BodyMapper::Function>(handler)};
     }
     template <typename Derived>
     static void registerHandler(const std::string& name,
                                 ProcessMessageOutput (Derived::*handler)(const MessageObject&)) {
-        mFunctionMessageObjectMapper[name] = {static_cast<MessageMapper::Function>(handler)};
+        (*mFunctionMessageObjectMapper)[name] = {static_cast<MessageMapper::Function>(handler)};
     }
 
-    // A name in both tables is served by the first. The second serves only entries that name no object.
-    static std::map<std::string, BodyMapper::ClassData> mFunctionMapper;
-    static std::map<std::string, MessageMapper::ClassData> mFunctionMessageObjectMapper;
+    // A name in both tables is served by the first. The second serves only entries that name no object. Never
+    // destroyed, since threads of the host may still deliver messages while the process ends.
+    static TavikUtils::Lasting<std::map<std::string, BodyMapper::ClassData>> mFunctionMapper;
+    static TavikUtils::Lasting<std::map<std::string, MessageMapper::ClassData>> mFunctionMessageObjectMapper;
 
 private:
     struct AppletAddress {
@@ -112,7 +114,7 @@ private:
     std::string sendTo(AppletAddress target, MessageObject message);
     AppletAddress parent();
 
-    static std::map<std::string, std::unique_ptr<ProcessMessageManager>> mInstances;
+    static TavikUtils::Lasting<std::map<std::string, std::unique_ptr<ProcessMessageManager>>> mInstances;
 
     bool m_isHighDPI = false;
     std::string m_appletID;

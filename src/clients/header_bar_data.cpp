@@ -46,9 +46,9 @@ std::string HeaderBarData::toXmlString() const {
 }
 
 const std::string& HeaderBarData::getData(const std::string& key) const {
-    static const std::string kNone;
+    static const std::string* const kNone = new std::string;  // used while the process ends
     const auto entry = data.find(key);
-    return entry != data.end() ? entry->second : kNone;
+    return entry != data.end() ? entry->second : *kNone;
 }
 
 bool HeaderBarData::hasActionReceiver() const {

@@ -47,9 +47,10 @@ std::unique_ptr<NotificationsFilter> makeFilter(PrefsKeys keys) {
 
 PlatformLock GlobalContext::m_platLockAssetNotifications;
 
+// Never destroyed: threads that the end of the process leaves inside a call to the host may still reach it.
 GlobalContext* GlobalContext::GetInstance() {
-    static GlobalContext instance;
-    return &instance;
+    static GlobalContext* const instance = new GlobalContext;
+    return instance;
 }
 
 GlobalContext::GlobalContext()
@@ -73,7 +74,6 @@ void GlobalContext::startUp() {
     m_prefsManager->client()->initLocalConfig();
 }
 
-// The processor has run the full stop by now, in `finalize` or on the way out of the process.
 GlobalContext::~GlobalContext() = default;
 
 void GlobalContext::beginSession() {

@@ -1,8 +1,9 @@
 // The one state object of the applet: it owns the texts, the clients, the notifications and the worker thread.
 //
-// It is made during `initialize` and lives until the process ends. Nothing that its constructor runs may call
-// GetInstance or the host; `startUp` asks the host for what the context needs, once it stands. The public members are
-// atomic, fixed after `initialize`, or guard themselves, so any thread may use them.
+// It is made during `initialize` and never destroyed, since threads that the end of the process leaves running may
+// still use it (utils/process_end.h). Nothing that its constructor runs may call GetInstance or the host; `startUp`
+// asks the host for what the context needs, once it stands. The public members are atomic, fixed after `initialize`, or
+// guard themselves, so any thread may use them.
 #pragma once
 
 #include <atomic>
@@ -157,8 +158,6 @@ private:
     std::atomic<bool> m_bCanContinueThread = true;  // false during a reset
     mutable TavikUtils::Mutex m_stopSourceLock;     // a leaf
     std::stop_source m_stopSource;                  // guarded by m_stopSourceLock
-    // The last member, so that at the end of the process what is left of it is joined and released while every other
-    // member that those threads and releases use still stands.
     RetiredThreads m_retiredThreads;
 };
 

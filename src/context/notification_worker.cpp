@@ -9,6 +9,7 @@
 #include "context/global_context.h"
 #include "context/notification_batch.h"
 #include "utils/held_locks.h"
+#include "utils/process_end.h"
 #include "utils/thread_stop.h"
 
 namespace RoriZazurOZ {
@@ -29,8 +30,8 @@ bool NotificationWorker::start() {
     }
     HOME_LOG(Debug, "Starting the worker thread...");
     try {
-        m_workerThread =
-            std::thread(&NotificationWorker::WorkerThreadProc, this, m_context.currentSessionToken(), session);
+        m_workerThread = TavikUtils::process_end::spawn(&NotificationWorker::WorkerThreadProc, this,
+                                                        m_context.currentSessionToken(), session);
     } catch (const std::system_error&) {
         HOME_LOG(Error, "Failed to start the worker Thread");
         return false;

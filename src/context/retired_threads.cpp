@@ -6,6 +6,7 @@
 #include "applet/external_gateway.h"
 #include "jobs/job_manager.h"
 #include "utils/held_locks.h"
+#include "utils/process_end.h"
 #include "utils/scope_exit.h"
 
 namespace RoriZazurOZ {
@@ -16,8 +17,7 @@ thread_local bool t_finishing = false;
 
 }  // namespace
 
-// Inside a call to the host the process ends without joining, and must not wait for the threads either; nor for what
-// other threads hand over while it ends.
+// What other threads hand over meanwhile is not waited for.
 RetiredThreads::~RetiredThreads() {
     joinAll(false);
     const TavikUtils::Hold lock(m_lock);
@@ -25,10 +25,12 @@ RetiredThreads::~RetiredThreads() {
         thread.detach();
     }
     for (std::unique_ptr<JobManager>& pool : m_pools) {
-        static_cast<void>(pool.release());
+        TavikUtils::process_end::keepForGood(std::move(pool));
     }
-    if (m_reaper.joinable()) {
-        m_reaper.detach();
+    for (std::thread* reaper : {&m_previousReaper, &m_reaper}) {
+        if (reaper->joinable()) {
+            reaper->detach();
+        }
     }
 }
 
@@ -61,41 +63,54 @@ RetiredThreads::Handed RetiredThreads::takeHanded() {
     return {std::exchange(m_threads, {}), std::exchange(m_pools, {}), std::exchange(m_releases, {})};
 }
 
-// A reaper that cannot be started leaves what was handed over to the next one, or to `joinAll`.
+// A reaper that cannot be started, as at the end of the process, leaves what was handed over to the next one, or to
+// `joinAll`, and the one before it where it was. The new one takes the one before it as it starts, before it can end.
 void RetiredThreads::startReaperIfIdle() {
     if (m_bReaping) {
         return;
     }
     try {
-        std::thread previous = std::move(m_reaper);
-        m_reaper = std::thread(&RetiredThreads::reap, this, std::move(previous));
+        std::thread started = TavikUtils::process_end::spawn(&RetiredThreads::reap, this);
+        m_previousReaper = std::exchange(m_reaper, std::move(started));
         m_bReaping = true;
     } catch (const std::system_error&) {  // NOLINT(bugprone-empty-catch): see above
     }
 }
 
+// A thread is left running only at the end of the process: when the process ends on it, or when it is inside a call to
+// the host. The releases then do not run, and nothing that such a thread may use is destroyed.
 void RetiredThreads::finish(Handed handed) {
     const std::size_t count = handed.size();
     t_finishing = true;
     const TavikUtils::ScopeExit finished([] { t_finishing = false; });
+    bool bLeftOne = false;
     for (std::thread& thread : handed.threads) {
-        if (thread.get_id() == std::this_thread::get_id()) {
-            thread.detach();  // the process is ending on a thread of the module
-        } else {
-            thread.join();
+        bLeftOne = !TavikUtils::process_end::join(thread) || bLeftOne;
+    }
+    for (std::unique_ptr<JobManager>& pool : handed.pools) {
+        if (!pool->stopJobManager()) {
+            bLeftOne = true;
+            TavikUtils::process_end::keepForGood(std::move(pool));
         }
     }
     handed.pools.clear();  // a pool joins its workers as it goes
-    for (const std::function<void()>& release : handed.releases) {
-        release();
+    if (bLeftOne) {
+        TavikUtils::process_end::keepForGood(std::move(handed.releases));
+    } else {
+        for (const std::function<void()>& release : handed.releases) {
+            release();
+        }
     }
     m_doneCount += count;
 }
 
-void RetiredThreads::reap(std::thread previous) {
-    if (previous.joinable()) {
-        previous.join();
+void RetiredThreads::reap() {
+    std::thread previous;
+    {
+        const TavikUtils::Hold lock(m_lock);
+        previous = std::move(m_previousReaper);
     }
+    TavikUtils::process_end::join(previous);
     for (;;) {
         const std::scoped_lock finishing(m_finishLock);
         Handed handed;
@@ -119,8 +134,10 @@ void RetiredThreads::reap(std::thread previous) {
 // of what is done reaches the count handed over before the call, all of that is done. Then the reaper is asked to end
 // after the batch under way, so that what other threads go on handing over cannot keep the call, and a new one takes
 // up the rest.
+// At the end of the process, a thread inside a call to the host may join too, and a finisher that the end leaves inside
+// a call to the host is not waited for: what it took is left with it.
 bool RetiredThreads::joinAll(bool bRestart) {
-    if (ExternalGatewayBase::isInsideHostCall() || t_finishing) {
+    if ((ExternalGatewayBase::isInsideHostCall() && !TavikUtils::process_end::hasBegun()) || t_finishing) {
         return false;
     }
     std::uint64_t target = 0;
@@ -128,8 +145,8 @@ bool RetiredThreads::joinAll(bool bRestart) {
         const TavikUtils::Hold lock(m_lock);
         target = m_handedCount;
     }
-    {
-        const std::scoped_lock finishing(m_finishLock);
+    if (m_finishLock.lockUnlessHeld()) {
+        const std::scoped_lock finishing(std::adopt_lock, m_finishLock);
         while (m_doneCount < target) {
             TavikUtils::Hold lock(m_lock);
             Handed handed = takeHanded();
@@ -146,11 +163,7 @@ bool RetiredThreads::joinAll(bool bRestart) {
         ++m_joins;
         reaper = std::move(m_reaper);
     }
-    if (reaper.joinable() && reaper.get_id() != std::this_thread::get_id()) {
-        reaper.join();
-    } else if (reaper.joinable()) {
-        reaper.detach();  // the process is ending on the reaper
-    }
+    TavikUtils::process_end::join(reaper);  // detached if the process is ending on it
     const TavikUtils::Hold lock(m_lock);
     if (--m_joins == 0 && bRestart && !(m_threads.empty() && m_pools.empty() && m_releases.empty())) {
         startReaperIfIdle();

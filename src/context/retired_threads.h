@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "utils/held_locks.h"
+#include "utils/process_end.h"
 
 namespace RoriZazurOZ {
 
@@ -62,13 +63,14 @@ private:
     void startReaperIfIdle();
     // Needs m_finishLock and no other lock.
     void finish(Handed handed);
-    void reap(std::thread previous);
+    void reap();
 
     mutable TavikUtils::Mutex m_lock;                  // a leaf
     std::vector<std::thread> m_threads;                // guarded by m_lock
     std::vector<std::unique_ptr<JobManager>> m_pools;  // guarded by m_lock
     std::vector<std::function<void()>> m_releases;     // guarded by m_lock
     std::thread m_reaper;                              // guarded by m_lock; the latest, running or ended
+    std::thread m_previousReaper;                      // guarded by m_lock; the one before, until m_reaper takes it
     bool m_bReaping = false;                           // guarded by m_lock; m_reaper has not yet found nothing left
     std::uint64_t m_handedCount = 0;                   // guarded by m_lock; all that was ever handed over
     int m_joins = 0;                                   // guarded by m_lock; `joinAll` calls that wait for m_reaper
@@ -76,7 +78,7 @@ private:
     // Held by the one thread that takes and finishes what was handed over, across the joins and the releases. Not a
     // counted lock: only the reaper and `joinAll` take it, with no other lock held, and nothing that they join takes
     // it.
-    std::mutex m_finishLock;
+    TavikUtils::process_end::HolderMutex m_finishLock;
     std::uint64_t m_doneCount = 0;  // guarded by m_finishLock; of m_handedCount, what has been joined or released
 };
 

@@ -6,6 +6,7 @@
 #include "applet/generation.h"
 #include "applet/log.h"
 #include "utils/held_locks.h"
+#include "utils/process_end.h"
 #include "utils/thread_stop.h"
 
 namespace RoriZazurOZ {
@@ -32,7 +33,7 @@ bool JobManager::initJobManager() {
     if (m_threads.empty()) {
         for (const JobManagerPkg& pkg : m_pkgs) {
             try {
-                m_threads.emplace_back(JobsManagerProc, pkg, m_stopSource.get_token());
+                m_threads.push_back(TavikUtils::process_end::spawn(JobsManagerProc, pkg, m_stopSource.get_token()));
             } catch (const std::system_error& error) {
                 HOME_LOG(Error, "JobManager : cannot start worker %d: %s", pkg.workerIndex, error.what());
             }
@@ -52,10 +53,11 @@ bool JobManager::stopJobManager() {
     }
     // Joined without m_lock: a running job may need a lock that a caller of initJobManager holds.
     SetEventWrapper();
+    bool bJoinedAll = true;
     for (std::thread& worker : workers) {
-        worker.join();
+        bJoinedAll = TavikUtils::process_end::join(worker) && bJoinedAll;
     }
-    return true;
+    return bJoinedAll;
 }
 
 void JobManager::requestStop() {

@@ -37,7 +37,9 @@ public:
 
     // Starts the workers unless they run already. False once the pool has been stopped, or when not one would start.
     bool initJobManager();
-    // Waits for the running jobs; those still queued never run. A stopped pool stays stopped. Always true.
+    // Waits for the running jobs; those still queued never run. A stopped pool stays stopped. False if a worker was
+    // left running: at the end of the process, one that is inside a call to the host (utils/process_end.h), or the
+    // calling thread itself; the pool must then not be destroyed.
     bool stopJobManager();
     // The same without the wait: the workers end after the job they are running. A job may call it.
     void requestStop();

@@ -8,6 +8,7 @@
 #include "download/http_service_communicator.h"
 #include "platform/curl.h"
 #include "utils/path_utils.h"
+#include "utils/process_end.h"
 #include "utils/xml_builder.h"
 
 namespace RoriZazurOZ {
@@ -25,18 +26,17 @@ ProcessMessageManager& GetMessageManager() {
     return *DovrelBLMessageProcessor::GetInstance();
 }
 
+// Never destroyed: threads that the end of the process leaves inside a call to the host may still reach it.
 DovrelBLMessageProcessor* DovrelBLMessageProcessor::GetInstance() {
-    static DovrelBLMessageProcessor instance;
-    return &instance;
+    static DovrelBLMessageProcessor* const instance = new DovrelBLMessageProcessor;
+    return instance;
 }
 
 DovrelBLMessageProcessor::DovrelBLMessageProcessor() {
     m_serverTimeLock.init();
 }
 
-DovrelBLMessageProcessor::~DovrelBLMessageProcessor() {
-    m_serverTimeLock.deleteLock();
-}
+DovrelBLMessageProcessor::~DovrelBLMessageProcessor() = default;
 
 int DovrelBLMessageProcessor::initialize(const char* argumentXml, InitializationStructure* init) {
     generation::setShownBy(&isShownToTheUser);
@@ -45,7 +45,7 @@ int DovrelBLMessageProcessor::initialize(const char* argumentXml, Initialization
     GlobalContext& context = *GlobalContext::GetInstance();
     context.startUp();
 
-    // Statics die in reverse order, so this one acts while the context and the processor are both still whole.
+    // Registered once, in the first life. The context and the processor are never destroyed.
     static const struct ExitGuard {
         ~ExitGuard() { GetInstance()->stopAtProcessExit(); }
     } exitGuard;
@@ -94,9 +94,13 @@ int DovrelBLMessageProcessor::finalize(const char* /*text*/) {
     return 1;
 }
 
-// The host may have torn down whatever stands behind its callbacks by now, so it hears nothing of this stop.
+// The host may have torn down whatever stands behind its callbacks by now, so it hears nothing of this stop. The thread
+// that ends the process may be one that the module's threads wait for, or be inside a callback itself: what is inside
+// a call to the host, or waits for such a thread, is left to the end of the process (utils/process_end.h).
 void DovrelBLMessageProcessor::stopAtProcessExit() {
+    TavikUtils::process_end::begin();
     disconnectHost();
+    m_bRunning = false;
     // After `finalize` there is no session to stop, but what came after it may still run.
     static_cast<void>(stopAndJoin(!m_bFinished, true));
 }

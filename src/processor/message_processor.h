@@ -20,6 +20,7 @@
 #include "processor/session_work.h"
 #include "utils/event.h"
 #include "utils/held_locks.h"
+#include "utils/process_end.h"
 
 namespace RoriZazurOZ {
 
@@ -106,7 +107,8 @@ private:
     bool resetCurrentViewAndHeader(bool full);
     // Waits until the threads that resets have asked to end are joined. Only `finalize` from a thread of the host and
     // the end of the process call it, with no lock held: any other thread of the host may be one that a module
-    // thread's call waits for. Inside a call to the host it does nothing. Otherwise the reaper joins them. What other
+    // thread's call waits for. Inside a call to the host it does nothing, but at the end of the process, which leaves
+    // only the threads that are held (utils/process_end.h). Otherwise the reaper joins them. What other
     // threads hand over meanwhile goes to a new reaper with `bRestart`, and is otherwise left for the end of the
     // process.
     void joinRetiredThreads(bool bRestart);
@@ -218,7 +220,7 @@ private:
 
     // Held by the thread that runs session work. Only `finalize` waits for it, so it is not among the counted locks:
     // the host may be called while it is held.
-    std::mutex m_lifeCycleLock;
+    TavikUtils::process_end::HolderMutex m_lifeCycleLock;
     SessionWork m_sessionWork;
     // Never held while the host is called or a thread is joined.
     std::mutex m_courierLock;

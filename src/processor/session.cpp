@@ -20,6 +20,7 @@
 #include "context/view_message.h"
 #include "notifications/core/notifications_manager.h"
 #include "processor/message_processor.h"
+#include "utils/process_end.h"
 #include "utils/scope_exit.h"
 
 namespace RoriZazurOZ {
@@ -79,16 +80,24 @@ thread_local bool t_runsLifeCycle = false;
 thread_local bool t_isCourier = false;
 
 // Marks this thread as the one that runs session work for as long as it holds the life-cycle, also when its stack
-// unwinds.
+// unwinds, and then lets go of it. Without `bHeld` the thread stands in for a holder that the end of the process has
+// left inside a call to the host, which runs no more of the work, and there is nothing to let go of.
 class RunningLifeCycle {
 public:
-    explicit RunningLifeCycle(std::mutex& lifeCycle) : m_lock(lifeCycle, std::adopt_lock) { t_runsLifeCycle = true; }
-    ~RunningLifeCycle() { t_runsLifeCycle = false; }
+    RunningLifeCycle(TavikUtils::process_end::HolderMutex& lifeCycle, bool bHeld)
+        : m_lifeCycle(bHeld ? &lifeCycle : nullptr), m_bWasRunning(std::exchange(t_runsLifeCycle, true)) {}
+    ~RunningLifeCycle() {
+        t_runsLifeCycle = m_bWasRunning;
+        if (m_lifeCycle != nullptr) {
+            m_lifeCycle->unlock();
+        }
+    }
     RunningLifeCycle(const RunningLifeCycle&) = delete;
     RunningLifeCycle& operator=(const RunningLifeCycle&) = delete;
 
 private:
-    std::unique_lock<std::mutex> m_lock;
+    TavikUtils::process_end::HolderMutex* const m_lifeCycle;
+    const bool m_bWasRunning;
 };
 
 const char* nameOf(SessionStep step) {
@@ -169,7 +178,7 @@ void DovrelBLMessageProcessor::runLeftWork() {
                 handLeftWorkToCourier();
             }
         });
-        const RunningLifeCycle running(m_lifeCycleLock);
+        const RunningLifeCycle running(m_lifeCycleLock, true);
         // A thread of the host runs the steps that stand for messages left before it took the work up; the courier
         // all that no `finalize` holds back.
         const std::uint64_t share = m_sessionWork.nextNumber();
@@ -185,9 +194,11 @@ void DovrelBLMessageProcessor::runLeftWork() {
     }
 }
 
+// At the end of the process a holder of the life-cycle that is left inside a call to the host never lets go of it, nor
+// runs another step: the steps are taken over.
 void DovrelBLMessageProcessor::runStepsUpTo(std::uint64_t number) {
-    m_lifeCycleLock.lock();
-    const RunningLifeCycle running(m_lifeCycleLock);
+    const bool bHeld = m_lifeCycleLock.lockUnlessHeld();
+    const RunningLifeCycle running(m_lifeCycleLock, bHeld);
     while (const std::optional<LeftStep> left = m_sessionWork.take(number + 1)) {
         runStep(*left);
     }
@@ -203,7 +214,7 @@ bool DovrelBLMessageProcessor::handLeftWorkToCourier() {
             return true;
         }
         try {
-            std::thread started(&DovrelBLMessageProcessor::runAsCourier, this);
+            std::thread started = TavikUtils::process_end::spawn(&DovrelBLMessageProcessor::runAsCourier, this);
             if (m_courier.get_id() == std::this_thread::get_id()) {
                 m_succeededCourier = m_courier.get_id();
             }
@@ -213,11 +224,8 @@ bool DovrelBLMessageProcessor::handLeftWorkToCourier() {
             return false;
         }
     }
-    if (ended.joinable() && ended.get_id() == std::this_thread::get_id()) {
-        ended.detach();  // a courier that the host ends, starting its successor
-    } else if (ended.joinable()) {
-        ended.join();
-    }
+    TavikUtils::process_end::join(
+        ended);  // detached if it is this one: a courier that the host ends, starting its successor
     return true;
 }
 
@@ -256,12 +264,11 @@ void DovrelBLMessageProcessor::joinCourier() {
         if (!courier.joinable()) {
             return;
         }
-        if (courier.get_id() == std::this_thread::get_id()) {
-            courier.detach();  // the process is ending on the courier
+        const std::thread::id joined = courier.get_id();
+        // Not when the process is ending on the courier, or the end leaves it inside a call to the host.
+        if (!TavikUtils::process_end::join(courier)) {
             return;
         }
-        const std::thread::id joined = courier.get_id();
-        courier.join();
         const std::scoped_lock lock(m_courierLock);
         if (m_succeededCourier != joined) {
             return;

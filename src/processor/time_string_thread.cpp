@@ -9,6 +9,7 @@
 #include "context/view_message.h"
 #include "notifications/core/notifications_manager.h"
 #include "processor/message_processor.h"
+#include "utils/process_end.h"
 #include "utils/thread_stop.h"
 
 namespace RoriZazurOZ {
@@ -38,7 +39,7 @@ void DovrelBLMessageProcessor::startTimeStringThread() {
     HOME_LOG(Trace, "Creating thread for updating timestrings....");
     m_timeStringEvent.ResetEvntIntl();
     try {
-        m_timeStringThread = std::thread([this, stop = context.currentSessionToken(), session] {
+        m_timeStringThread = TavikUtils::process_end::spawn([this, stop = context.currentSessionToken(), session] {
             const generation::Scope sessionScope(session);
             ThreadProcUpdateTimeStamp(stop);
         });
@@ -67,7 +68,7 @@ void DovrelBLMessageProcessor::ThreadProcUpdateTimeStamp(std::stop_token stop) {
             HOME_LOG(Warn, "failure in WaitforEvent");
         }
     }
-    std::this_thread::sleep_for(kClosingPause);
+    TavikUtils::process_end::pause(kClosingPause);
 }
 
 }  // namespace RoriZazurOZ

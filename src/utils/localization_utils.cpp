@@ -62,8 +62,8 @@ bool ConvertRightToLeftLanguage(std::string_view preferred, std::string& locale)
 }  // namespace
 
 const LanguageTable& GetVeltoLanguageConversionTable() {
-    static const LanguageTable table = MakeLanguageTable();
-    return table;
+    static const LanguageTable* const table = new LanguageTable(MakeLanguageTable());  // used while the process ends
+    return *table;
 }
 
 bool Convert1766ToVeltoLanguage(const std::string& languageTag, std::string& locale) {

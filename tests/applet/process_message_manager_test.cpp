@@ -75,8 +75,8 @@ TEST_F(MessageManager, OnlyABodyHandlerCanBeBoundToAnotherObject) {
     Manager other;
     Manager::registerHandler("BoundBody", &Manager::takeBody);
     Manager::registerHandler("BoundWhole", &Manager::takeMessage);
-    Manager::mFunctionMapper["BoundBody"].object = &other;
-    Manager::mFunctionMessageObjectMapper["BoundWhole"].object = &other;
+    (*Manager::mFunctionMapper)["BoundBody"].object = &other;
+    (*Manager::mFunctionMessageObjectMapper)["BoundWhole"].object = &other;
 
     EXPECT_EQ(dispatch("BoundBody"), " got body b");
     EXPECT_EQ(dispatch("BoundWhole"), "");

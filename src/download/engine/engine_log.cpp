@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/folders.h"
+#include "utils/lasting.h"
 #include "utils/logging/log_target_default.h"
 #include "utils/logging/logger.h"
 #include "utils/logging/logging_core.h"
@@ -37,26 +38,23 @@ private:
 };
 
 struct LogSlot {
-    // The core has to exist first, so that it is destroyed after a log that is still open at exit.
-    LogSlot() { tavik::LoggingCore::getInstance(); }
-
     std::mutex mutex;              // not a DownloadMutex, which logs
     std::optional<EngineLog> log;  // guarded by mutex
 };
 
-// Made when the module is loaded, so that at exit it outlasts whoever still has to stop a download.
-LogSlot slot;
+// Made when the module is loaded, and never destroyed: whoever still has to stop a download at exit may log.
+TavikUtils::Lasting<LogSlot> slot;
 
 }  // namespace
 
 tavik::AbstractLogger& getEngineLogger() {
-    const std::scoped_lock lock(slot.mutex);
-    return (slot.log ? *slot.log : slot.log.emplace()).logger();
+    const std::scoped_lock lock(slot->mutex);
+    return (slot->log ? *slot->log : slot->log.emplace()).logger();
 }
 
 void shutdownEngineLogger() {
-    const std::scoped_lock lock(slot.mutex);
-    slot.log.reset();
+    const std::scoped_lock lock(slot->mutex);
+    slot->log.reset();
 }
 
 std::string userHomeFolder() {

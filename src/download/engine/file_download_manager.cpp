@@ -5,6 +5,7 @@
 
 #include "download/engine/download_monitor.h"
 #include "download/engine/engine_log.h"
+#include "utils/process_end.h"
 
 namespace brakk {
 
@@ -148,7 +149,7 @@ bool FileDownloadManager::planSegments() {
 bool FileDownloadManager::runThisThread(const std::stop_token& stop) try {
     getEngineLogger().trace("starting the mac thread");
     m_data.status().setState(RUNNING);
-    m_monitor = std::thread([this, stop] { DownloadMonitor(m_data, m_workers, stop).run(); });
+    m_monitor = TavikUtils::process_end::spawn([this, stop] { DownloadMonitor(m_data, m_workers, stop).run(); });
     return true;
 } catch (const std::system_error& error) {
     getEngineLogger().error("", "failed to create the file download thread. Fatal Error. %d", error.code().value());

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "download/engine/engine_log.h"
+#include "utils/process_end.h"
 
 namespace brakk {
 namespace {
@@ -35,7 +36,7 @@ bool WorkerThread::run() {
     const std::scoped_lock lock(m_mutex);
     enter(IDLE);
     try {
-        m_thread = std::thread(&WorkerThread::ThreadProc, this);
+        m_thread = TavikUtils::process_end::spawn(&WorkerThread::ThreadProc, this);
         return true;
     } catch (const std::system_error& error) {
         getEngineLogger().error("", "failed to create a new thread. Fatal Error. %d", error.code().value());

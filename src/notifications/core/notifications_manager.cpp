@@ -15,6 +15,7 @@
 #include "notifications/core/kinds.h"
 #include "notifications/core/notifications_util.h"
 #include "utils/held_locks.h"
+#include "utils/process_end.h"
 #include "utils/thread_stop.h"
 
 namespace RoriZazurOZ {
@@ -380,7 +381,7 @@ bool NotificationsManager::startFetchingUpdatesAndRequestsNotifications() {
     }
     m_pollingEvent.ResetEvntIntl();
     try {
-        m_pollingThread = std::thread([this, stop = context.currentSessionToken(), session] {
+        m_pollingThread = TavikUtils::process_end::spawn([this, stop = context.currentSessionToken(), session] {
             const generation::Scope sessionScope(session);
             URRequestsThreadProc(stop);
         });
@@ -399,7 +400,7 @@ void NotificationsManager::URRequestsThreadProc(std::stop_token stop) {
                     [this] { m_invitationsFetcher.FetchUpdatesAndRequests(); });
         m_pollingEvent.WaitforEvntIntl(kPollingIntervalMs, stop);
     }
-    std::this_thread::sleep_for(kPollingClosingPause);
+    TavikUtils::process_end::pause(kPollingClosingPause);
 }
 
 void NotificationsManager::requestPollingStop() {

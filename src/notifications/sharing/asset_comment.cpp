@@ -16,6 +16,7 @@
 #include "notifications/sharing/thumbnail_download.h"
 #include "notifications/sharing/thumbnail_map.h"
 #include "strings/display_data.h"
+#include "utils/lasting.h"
 
 namespace RoriZazurOZ {
 namespace {
@@ -26,8 +27,8 @@ using enum DisplayText;
 constexpr SharingTexts kTexts{FolderAssetComment, TrayFolderAssetComment, FolderAssetCommentEnterprise,
                               TrayFolderAssetCommentEnterprise};
 
-// Made when the module is loaded, so that at exit it outlasts the notifications.
-ThumbnailMap thumbnails;
+// Made when the module is loaded, and never destroyed: a job may still use it while the process ends.
+TavikUtils::Lasting<ThumbnailMap> thumbnails;
 
 void announceThumbnail(const std::vector<std::string>& ids, const std::string& path) {
     ViewMessage message("UpdateAssetThumbnail");
@@ -44,7 +45,7 @@ void announceThumbnail(const std::vector<std::string>& ids, const std::string& p
 }  // namespace
 
 FolderCollabNotificationAssetComment::~FolderCollabNotificationAssetComment() {
-    thumbnails.forget(m_asset.assetID, m_notificationId, m_session);
+    thumbnails->forget(m_asset.assetID, m_notificationId, m_session);
 }
 
 bool FolderCollabNotificationAssetComment::parseNotification(const NotificationDocument& document) {
@@ -58,12 +59,12 @@ bool FolderCollabNotificationAssetComment::parseNotification(const NotificationD
     }
 
     bool needDownload = false;
-    thumbnails.getAssetIconPath(m_asset.assetID, m_notificationId, true, _notificationAssetIconPath, needDownload,
-                                m_session);
+    thumbnails->getAssetIconPath(m_asset.assetID, m_notificationId, true, _notificationAssetIconPath, needDownload,
+                                 m_session);
     // Nothing may fail once the job is queued: the pool would be left with a deleted object.
     const bool parsed = generateNotificationXML() && (!needDownload || queueThumbnailJob());
     if (!parsed && needDownload) {
-        thumbnails.releaseClaim(m_asset.assetID, m_session);
+        thumbnails->releaseClaim(m_asset.assetID, m_session);
     }
     return parsed;
 }
@@ -126,7 +127,7 @@ bool ThumbnailJob::processJob() {
     NotificationsManager& manager = *GlobalContext::GetInstance()->m_notificationsManager;
     const auto lock = manager.lock();
     std::vector<std::string> waiting;
-    if (!thumbnails.updateAssetIconPath(m_asset.assetID, *path, waiting, m_session)) {
+    if (!thumbnails->updateAssetIconPath(m_asset.assetID, *path, waiting, m_session)) {
         HOME_LOG(Warn, "Failed to send Update Icon notification for Notification ID: %s", m_notificationId.c_str());
         return false;
     }

@@ -10,9 +10,10 @@
 
 namespace tavik {
 
+// Never destroyed: threads may still log while the process ends.
 LoggingCore* LoggingCore::getInstance() {
-    static LoggingCore core;
-    return &core;
+    static LoggingCore* const core = new LoggingCore;
+    return core;
 }
 
 bool LoggingCore::registerTarget(LogTargetBase* target) {
