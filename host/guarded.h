@@ -11,6 +11,14 @@ class Guarded {
 public:
     Guarded() = default;
     explicit Guarded(T value) : m_value(std::move(value)) {}
+    // Under the lock, so that the last use comes before the value goes for a destroyer that learnt by other means,
+    // such as the threads that the system lists, that every user has ended.
+    ~Guarded() {
+        const std::scoped_lock lock(m_mutex);
+        m_value = T{};
+    }
+    Guarded(const Guarded&) = delete;
+    Guarded& operator=(const Guarded&) = delete;
 
     // Calls `use(value)` under the lock and returns a copy of its result.
     template <typename Use>
