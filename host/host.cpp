@@ -73,6 +73,7 @@ void Host::start(const EntryPoints& module, const StartOptions& options) {
         throw Missing("the module's initialisation");
     }
     m_module = module;
+    engine.release();
 }
 
 bool Host::stop() {

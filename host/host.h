@@ -54,7 +54,8 @@ public:
     // writes to `trustFile`. The asset server's address becomes the https one. Call it before `start`.
     void serveHttps(const std::string& trustFile);
 
-    // Calls `initialize`. Throws Missing if the module refuses.
+    // Calls `initialize`. Throws Missing if the module refuses. After `stop` it starts a later life, as a host does
+    // that turns the module off and on, and the engine, which `stop` silenced, speaks again.
     void start(const EntryPoints& module, const StartOptions& options = {});
     // Silences the engine and calls `finalize`. False if that fails; does nothing unless the module is running.
     bool stop();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 namespace host {
 namespace {
@@ -33,11 +34,18 @@ EntryPoints loadModule(const std::string& path) {
     if (library == nullptr) {
         throw std::runtime_error(std::string("cannot load the module: ") + dlerror());
     }
-    EntryPoints entries;
+    EntryPoints entries{.path = path, .library = library};
     resolve(library, path, "initialize", entries.initialize);
     resolve(library, path, "processMessage", entries.processMessage);
     resolve(library, path, "finalize", entries.finalize);
     return entries;
+}
+
+void unloadModule(EntryPoints& module) {
+    void* library = std::exchange(module, {}).library;
+    if (library != nullptr && dlclose(library) != 0) {
+        throw std::runtime_error(std::string("cannot unload the module: ") + dlerror());
+    }
 }
 
 std::string ModuleLink::send(const std::string& sourceId, const std::string& name, const std::string& body) {

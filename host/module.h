@@ -13,13 +13,19 @@ struct EntryPoints {
     decltype(&::initialize) initialize = nullptr;
     decltype(&::processMessage) processMessage = nullptr;
     decltype(&::finalize) finalize = nullptr;
+    std::string path = {};    // the file, when loadModule loaded it
+    void* library = nullptr;  // the loader's handle of it, until unloadModule
 };
 
 // Where the build puts the module: beside the running program.
 std::string defaultModulePath();
 
-// Loads the module at `path` for the rest of the process. Throws std::runtime_error, saying why, if it cannot.
+// Loads the module at `path`. Throws std::runtime_error, saying why, if it cannot.
 EntryPoints loadModule(const std::string& path);
+// Gives the handle back with `dlclose`, as a host does that turns the module off, once `finalize` has returned and no
+// thread of the module runs. The loader keeps the code while another handle holds it, and for good if the module was
+// linked to stay. Throws std::runtime_error if the loader refuses; `module` is empty afterwards.
+void unloadModule(EntryPoints& module);
 
 // The road from the host's parties into the module. Any thread, several at once.
 class ModuleLink {

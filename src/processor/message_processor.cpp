@@ -54,6 +54,8 @@ int DovrelBLMessageProcessor::initialize(const char* argumentXml, Initialization
     bindAppsPanelProperties();
     HttpServiceCommunicator::m_platLock.init();
     GlobalContext::m_platLockAssetNotifications.init();
+    // A later life, after the host has unloaded the module and loaded it again, is a life like the first.
+    m_bFinished = false;
     m_bRunning = true;
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -103,6 +104,31 @@ std::vector<std::string> PanelTest::waitForOpened(size_t count) const {
 
 size_t threadCount() {
     return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/task"), {}));
+}
+
+// A thread that has begun to end carries the kernel's flag PF_EXITING from then on, and a join returns only after
+// that. The flags are the seventh field after the name, which is in parentheses and may hold any character.
+size_t runningThreadCount() {
+    constexpr unsigned long kExiting = 0x4;
+    size_t running = 0;
+    for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task")) {
+        std::ifstream file(task.path() / "stat");
+        const std::string stat{std::istreambuf_iterator<char>(file), {}};
+        const size_t name = stat.rfind(')');
+        if (name == std::string::npos) {
+            continue;  // it has gone meanwhile
+        }
+        std::istringstream fields(stat.substr(name + 1));
+        std::string skipped;
+        for (int field = 0; field < 6; ++field) {
+            fields >> skipped;
+        }
+        unsigned long flags = 0;
+        if (fields >> flags && (flags & kExiting) == 0) {
+            ++running;
+        }
+    }
+    return running;
 }
 
 }  // namespace support

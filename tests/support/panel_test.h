@@ -59,5 +59,8 @@ private:
 
 // The number of threads in this process. The host's own all exist before a test begins.
 size_t threadCount();
+// The number of those that have not begun to end. Unlike threadCount, it leaves out a thread that was joined a moment
+// ago and that the system still lists, so it may be read at once after a join.
+size_t runningThreadCount();
 
 }  // namespace support
