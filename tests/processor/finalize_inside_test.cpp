@@ -7,7 +7,6 @@
 #include <atomic>
 #include <filesystem>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -22,31 +21,11 @@ using namespace std::chrono_literals;
 using ::testing::Combine;
 using ::testing::Values;
 using ::testing::ValuesIn;
-namespace channel = host::channel;
 
 // Only tells a deadlock from a call under way, which a crowded processor can make long.
 constexpr auto kCallBound = 120s;
 
-class FinalizeInside;
-
-// The module thread that calls `finalize` inside, the callback in which it does, and what makes the module send it
-// once the panel is open, if the row opens it first, and `prepare` has run. `inside` also runs in that callback, on
-// every thread, for a provocation that needs it.
-struct InnerThread {
-    const char* name;
-    const char* message;
-    const char* bodyHolds;
-    void (FinalizeInside::*provoke)();
-    bool bOpensFirst;
-    void (FinalizeInside::*inside)() = nullptr;
-    void (FinalizeInside::*prepare)() = nullptr;
-};
-
 enum class Ending { HostFinalizeThenProcess, ProcessOnly };
-
-void PrintTo(const InnerThread& row, std::ostream* out) {
-    *out << row.name;
-}
 
 constexpr const char* kStopStep = "Session step Stop";
 constexpr const char* kJoining = "Joining the module's threads after the session work";
@@ -100,17 +79,6 @@ protected:
     bool m_bFolderGoneAtReturn = false;
 };
 
-const InnerThread kThreads[] = {
-    {"Worker", "FreshTimelineNotification", "", &FinalizeInside::publishEntry, true},
-    {"JobPool", "GetUserProfileXml", "", &FinalizeInside::publishAssetComment, true},
-    {"Polling", "vosk.notifications", channel::kRequestsPage, &FinalizeInside::openByHand, false},
-    {"TimeStrings", "UpdateTimestamp", "", &FinalizeInside::openByHandWithAPageThatAgesTwice, false,
-     &FinalizeInside::ageAgainInsideAHostThread},
-    {"Courier", "GetLocaleForApplet", "", &FinalizeInside::reload, true, &FinalizeInside::reloadOnceMoreInside},
-    {"Sender", "ShowHeaderBar", "", &FinalizeInside::reportTheInvitationViewed, true,
-     &FinalizeInside::changeTheInvitationInside, &FinalizeInside::publishAnInvitation},
-};
-
 TEST_P(FinalizeInside, ThenFromTheHostOrAtTheEndOfTheProcessLeavesNothingRunning) {
     const auto& [row, ending] = GetParam();
     host.start(m_module);
@@ -151,7 +119,7 @@ TEST_P(FinalizeInside, ThenFromTheHostOrAtTheEndOfTheProcessLeavesNothingRunning
 }
 
 INSTANTIATE_TEST_SUITE_P(EachThread, FinalizeInside,
-                         Combine(ValuesIn(kThreads), Values(Ending::HostFinalizeThenProcess, Ending::ProcessOnly)),
+                         Combine(ValuesIn(kInnerThreads), Values(Ending::HostFinalizeThenProcess, Ending::ProcessOnly)),
                          [](const auto& row) {
                              return std::string(std::get<0>(row.param).name) +
                                     (std::get<1>(row.param) == Ending::ProcessOnly ? "_ProcessOnly" : "_HostToo");

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <initializer_list>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -75,6 +76,12 @@ protected:
     }
 
 public:
+    // For a row that needs a sign-in of its own, or a view that asks for a reload of an open panel, before the view
+    // reports its document ready.
+    void signIn() { host.container.signIn(); }
+    void initForAReload() { host.view.init(/*bReloadData=*/true); }
+    void readyTheDocument() { host.view.documentReady(); }
+
     // What makes each of the module's threads call the host: the worker, the job pool, the invitation poll and, with
     // an aged page, the time strings. The last two sign in and load on the calling thread.
     void publishEntry() { host.engine.publish(samples::entry("fresh")); }
@@ -173,6 +180,36 @@ protected:
     std::atomic<int> m_laterAgings = 0;
     std::atomic<std::thread::id> m_provoker;
     std::atomic<bool> m_bHeld = false;
+};
+
+// One of the module's threads, the first callback by which it reaches the host (one whose body holds `bodyHolds`, on
+// the thread itself and not inside a call of the host's), and what makes the module send it once the panel is open, if
+// the row opens it first, and `prepare` has run. `provoke` runs on a thread of its own, whose id is in m_provoker.
+// `inside` also runs in that callback, on every thread, for a provocation that needs it.
+struct InnerThread {
+    const char* name;
+    const char* message;
+    const char* bodyHolds;
+    void (ProcessorTest::*provoke)();
+    bool bOpensFirst;
+    void (ProcessorTest::*inside)() = nullptr;
+    void (ProcessorTest::*prepare)() = nullptr;
+};
+
+inline void PrintTo(const InnerThread& row, std::ostream* out) {
+    *out << row.name;
+}
+
+// Each thread of the module that calls the host, for the tables of tests that act inside its first callback.
+inline constexpr InnerThread kInnerThreads[] = {
+    {"Worker", "FreshTimelineNotification", "", &ProcessorTest::publishEntry, true},
+    {"JobPool", "GetUserProfileXml", "", &ProcessorTest::publishAssetComment, true},
+    {"Polling", "vosk.notifications", host::channel::kRequestsPage, &ProcessorTest::openByHand, false},
+    {"TimeStrings", "UpdateTimestamp", "", &ProcessorTest::openByHandWithAPageThatAgesTwice, false,
+     &ProcessorTest::ageAgainInsideAHostThread},
+    {"Courier", "GetLocaleForApplet", "", &ProcessorTest::reload, true, &ProcessorTest::reloadOnceMoreInside},
+    {"Sender", "ShowHeaderBar", "", &ProcessorTest::reportTheInvitationViewed, true,
+     &ProcessorTest::changeTheInvitationInside, &ProcessorTest::publishAnInvitation},
 };
 
 }  // namespace processor_test
