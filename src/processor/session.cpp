@@ -224,8 +224,8 @@ bool DovrelBLMessageProcessor::handLeftWorkToCourier() {
             return false;
         }
     }
-    TavikUtils::process_end::join(
-        ended);  // detached if it is this one: a courier that the host ends, starting its successor
+    // Detached if it is this one: a courier that the host ends, starting its successor.
+    TavikUtils::process_end::join(ended);
     return true;
 }
 
