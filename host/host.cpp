@@ -216,11 +216,21 @@ std::string Host::answer(const Message& message) {
     return {};
 }
 
+// The calling thread only waits meanwhile; the main thread is at work for it.
+std::string Host::answerOnTheMainThread(const Message& message) {
+    const AtWork waiting(m_callsAtWork, -1);
+    return mainThread.call([&] {
+        const AtWork answering(m_callsAtWork);
+        return answer(message);
+    });
+}
+
 const char* Host::onMessage(const MessageStruct* raw, FreeBufferFn* freeReply) {
     Host* self = currentHost;
     if (self == nullptr) {
         return nullptr;
     }
+    const AtWork atWork(self->m_callsAtWork);
     const Message message = Message::from(*raw);
     if (self->link.isRecording()) {
         self->record(message);
@@ -231,7 +241,7 @@ const char* Host::onMessage(const MessageStruct* raw, FreeBufferFn* freeReply) {
     }
     const Which handed = self->m_bHandingOver ? self->m_handedToMainThread.get() : Which{};
     const std::string reply = handed && !self->mainThread.isCurrent() && handed(message)
-                                  ? self->mainThread.call([&] { return self->answer(message); })
+                                  ? self->answerOnTheMainThread(message)
                                   : self->answer(message);
     ++self->m_unfreedReplies;
     *freeReply = onFreeReply;

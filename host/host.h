@@ -118,6 +118,9 @@ public:
     void traceLog(std::ostream& out);
     // The number of replies that the module has been handed and has not freed.
     int unfreedReplies() const { return m_unfreedReplies; }
+    // The number of the module's calls that are inside this host and at work there, not waiting for the main thread:
+    // a host that ends the process waits for them before it takes down what they use, such as the XML library.
+    int callsAtWork() const { return m_callsAtWork; }
 
     // A message enters before it is answered, so its effect on a service may be still to come.
     Journal<Message> messages{"message from the module"};
@@ -146,6 +149,23 @@ private:
 
     void record(const Message& message);
     std::string answer(const Message& message);
+    std::string answerOnTheMainThread(const Message& message);
+
+    // Counts a call at work for as long as it lives, also while pthread_exit unwinds its thread; or, with -1, one that
+    // only waits.
+    class AtWork {
+    public:
+        explicit AtWork(std::atomic<int>& count, int change = 1) : m_count(count), m_change(change) {
+            m_count += m_change;
+        }
+        ~AtWork() { m_count -= m_change; }
+        AtWork(const AtWork&) = delete;
+        AtWork& operator=(const AtWork&) = delete;
+
+    private:
+        std::atomic<int>& m_count;
+        const int m_change;
+    };
     void waitForLoad(size_t earlierKindQueries);
 
     EntryPoints m_module;  // set while the module runs
@@ -157,6 +177,7 @@ private:
     Guarded<Which> m_endThreadInside;
     std::atomic<bool> m_bEndingThreads = false;  // likewise for m_endThreadInside
     std::atomic<int> m_unfreedReplies = 0;
+    std::atomic<int> m_callsAtWork = 0;
     std::atomic<int> m_nextMarker = 0;
     MarkerWatch m_markerWatch;
 };

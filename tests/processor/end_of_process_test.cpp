@@ -84,8 +84,18 @@ std::vector<Ending> endings() {
     return rows;
 }
 
-// A host's exit handler that takes its time, as one that writes to disk does.
+// The host, for its exit handler, and how many of the module's calls stay inside it at the end: the one that exits.
+std::atomic<const host::Host*> g_host = nullptr;
+std::atomic<int> g_callsThatStay = 0;
+
+// A host's exit handler that takes its time, as one that writes to disk does. First it lets the calls of the module's
+// that were at work inside it when the end began finish their work, which uses the XML library that the end of the
+// process takes down next. The bound only keeps a row from hanging.
 void takeTheHostsTime() {
+    if (const host::Host* host = g_host) {
+        static_cast<void>(support::eventually([host] { return host->callsAtWork() <= g_callsThatStay; },
+                                              std::chrono::seconds(kEndBound / 2)));
+    }
     std::this_thread::sleep_for(1s);
 }
 
@@ -109,6 +119,7 @@ protected:
     // every exit handler of the module's.
     void endTheProcess(const Ending& row) {
         std::atexit(takeTheHostsTime);
+        g_host = &host;
         alarm(kChildBound);
         host.start(m_module = entryPoints());
         if (row.end == End::InsideAModuleThread || row.end == End::InsideAHostThread) {
@@ -134,7 +145,7 @@ protected:
                                : !host::ModuleLink::isCallingIn();
             if (bOnTheThread && message.body.find(thread.bodyHolds) != std::string::npos &&
                 !m_bExiting.exchange(true)) {
-                exitHere();
+                exitHere(/*bInsideACallback=*/true);
             }
             return std::optional<std::string>();
         };
@@ -174,7 +185,7 @@ protected:
                     finalizeInsideTheWorkersCallback();
                 }
             }
-            exitHere();
+            exitHere(/*bInsideACallback=*/false);
         });
         if (provoke != nullptr) {
             (this->*provoke)();
@@ -201,7 +212,8 @@ protected:
 
     // Ends the process here as a host that exits does, once it has stilled its engine. The module stops its threads
     // there without calling the host.
-    [[noreturn]] void exitHere() {
+    [[noreturn]] void exitHere(bool bInsideACallback) {
+        g_callsThatStay = bInsideACallback ? 1 : 0;
         host.engine.hold();
         const auto refuse = [exiting = std::this_thread::get_id()](const auto&) {
             if (std::this_thread::get_id() == exiting) {
