@@ -101,10 +101,12 @@ void Engine::waitUntil(const char* what, Condition condition) {
     }
 }
 
+// On the engine's own thread, inside one of its deliveries, the delivery under way is the caller's own.
 void Engine::hold() {
-    waitUntil("the module's return from an engine message", [this] {
+    const bool bOwnThread = std::this_thread::get_id() == m_thread.get_id();
+    waitUntil("the module's return from an engine message", [this, bOwnThread] {
         m_bHeld = true;
-        return !m_bDelivering;
+        return !m_bDelivering || bOwnThread;
     });
 }
 

@@ -218,9 +218,9 @@ std::string Host::answer(const Message& message) {
 
 // The calling thread only waits meanwhile; the main thread is at work for it.
 std::string Host::answerOnTheMainThread(const Message& message) {
-    const AtWork waiting(m_callsAtWork, -1);
+    const ModuleLink::AtWork waiting(-1);
     return mainThread.call([&] {
-        const AtWork answering(m_callsAtWork);
+        const ModuleLink::AtWork answering;
         return answer(message);
     });
 }
@@ -230,7 +230,7 @@ const char* Host::onMessage(const MessageStruct* raw, FreeBufferFn* freeReply) {
     if (self == nullptr) {
         return nullptr;
     }
-    const AtWork atWork(self->m_callsAtWork);
+    const ModuleLink::Callback callback;
     const Message message = Message::from(*raw);
     if (self->link.isRecording()) {
         self->record(message);
@@ -262,8 +262,10 @@ void Host::onLog(int level, const char* module, const char* component, const cha
     if (self == nullptr) {
         return;
     }
+    const ModuleLink::Callback callback;
     const bool bRecording = self->link.isRecording();
-    if (!bRecording && !self->m_markerWatch.isWatching()) {
+    const LogHook hook = self->m_bLogHooked ? self->m_logHook.get() : LogHook{};
+    if (!bRecording && !self->m_markerWatch.isWatching() && !hook) {
         return;
     }
     char* text = nullptr;
@@ -276,7 +278,10 @@ void Host::onLog(int level, const char* module, const char* component, const cha
         LogLine line{level, module, component, text, std::this_thread::get_id()};
         self->m_markerWatch.see(line);
         if (bRecording) {
-            self->log.add(std::move(line));
+            self->log.add(line);
+        }
+        if (hook) {
+            hook(line);
         }
     }
 }

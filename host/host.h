@@ -92,6 +92,13 @@ public:
     void removeHook(const std::string& name);
     // A hook for every message that has none of its own; an empty one removes it.
     void setHookForAll(Hook hook) { m_hookForAll.set(std::move(hook)); }
+    // A log hook sees each log line, on the thread that logs it, after it was recorded. It may call in, block or end
+    // the thread or the process, and must own whatever it captures. An empty one removes it.
+    using LogHook = std::function<void(const LogLine&)>;
+    void setLogHook(LogHook hook) {
+        m_bLogHooked = static_cast<bool>(hook);
+        m_logHook.set(std::move(hook));
+    }
     // From now on, a call of the module that `which` accepts (asked on the calling thread) is answered on `mainThread`
     // instead, and the calling thread waits for that, as with a host that runs its view on its main thread. Hooks
     // then run there too. An empty one ends this.
@@ -118,9 +125,12 @@ public:
     void traceLog(std::ostream& out);
     // The number of replies that the module has been handed and has not freed.
     int unfreedReplies() const { return m_unfreedReplies; }
-    // The number of the module's calls that are inside this host and at work there, not waiting for the main thread:
-    // a host that ends the process waits for them before it takes down what they use, such as the XML library.
-    int callsAtWork() const { return m_callsAtWork; }
+    // The number of the module's calls, messages and log lines, that are inside this host and at work there, not
+    // waiting for the main thread: a host that ends the process waits for them before it takes down what they use, such
+    // as the XML library.
+    static int callsAtWork() { return ModuleLink::callsAtWork(); }
+    // Those of them that are on the calling thread.
+    static int callsAtWorkOnThisThread() { return ModuleLink::callsAtWorkOnThisThread(); }
 
     // A message enters before it is answered, so its effect on a service may be still to come.
     Journal<Message> messages{"message from the module"};
@@ -151,21 +161,6 @@ private:
     std::string answer(const Message& message);
     std::string answerOnTheMainThread(const Message& message);
 
-    // Counts a call at work for as long as it lives, also while pthread_exit unwinds its thread; or, with -1, one that
-    // only waits.
-    class AtWork {
-    public:
-        explicit AtWork(std::atomic<int>& count, int change = 1) : m_count(count), m_change(change) {
-            m_count += m_change;
-        }
-        ~AtWork() { m_count -= m_change; }
-        AtWork(const AtWork&) = delete;
-        AtWork& operator=(const AtWork&) = delete;
-
-    private:
-        std::atomic<int>& m_count;
-        const int m_change;
-    };
     void waitForLoad(size_t earlierKindQueries);
 
     EntryPoints m_module;  // set while the module runs
@@ -174,10 +169,11 @@ private:
     Guarded<Hook> m_hookForAll;
     Guarded<Which> m_handedToMainThread;
     std::atomic<bool> m_bHandingOver = false;  // spares the other calls the lock of m_handedToMainThread
+    Guarded<LogHook> m_logHook;
+    std::atomic<bool> m_bLogHooked = false;  // spares the other lines the lock of m_logHook
     Guarded<Which> m_endThreadInside;
     std::atomic<bool> m_bEndingThreads = false;  // likewise for m_endThreadInside
     std::atomic<int> m_unfreedReplies = 0;
-    std::atomic<int> m_callsAtWork = 0;
     std::atomic<int> m_nextMarker = 0;
     MarkerWatch m_markerWatch;
 };

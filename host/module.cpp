@@ -73,10 +73,7 @@ std::string ModuleLink::send(const std::string& sourceId, const std::string& nam
 
     FreeBufferFn freeReply = nullptr;
     const char* text = [&] {
-        struct CallingIn {
-            CallingIn() { ++t_callsIn; }
-            ~CallingIn() { --t_callsIn; }
-        } const callingIn;
+        const CallingIn callingIn;
         return deliver(&message, &freeReply);
     }();
     std::string reply = text != nullptr ? text : "";

@@ -39,7 +39,7 @@ public:
                           std::function<void()> delivered = {}) {
         const Lane lane = laneOf(message);
         const generation::Generation sentFor = generation::ofThisThread();
-        const bool locked = TavikUtils::HeldLocks::count() > 0;
+        const bool locked = !TavikUtils::HeldLocks::mayCallHost();
         bool sendsNow = false;
         bool dropped = false;
         {
@@ -105,6 +105,18 @@ public:
             lock.unlock();
             sendOn(lane, *entry.gateway, entry.message, entry.delivered);
             lock.lock();
+        }
+    }
+
+    // For a thread that must not call the host: leaves what is free to go to the sender. Calls no host; throws nothing.
+    void handReadyToSender() {
+        try {
+            std::unique_lock lock(m_lock);
+            if (!m_ready.empty()) {
+                handToSender(lock);
+            }
+        } catch (...) {  // the next thread that sends takes it up
+            platform::thread_end::rethrowIfEnding();
         }
     }
 
@@ -261,7 +273,7 @@ bool ExternalGatewayBase::isInsideHostCall() {
 }
 
 void ExternalGatewayBase::sendQueued() {
-    if (TavikUtils::HeldLocks::count() == 0) {
+    if (TavikUtils::HeldLocks::mayCallHost()) {
         Outbox::instance().sendEntries();
     }
 }
@@ -270,7 +282,8 @@ bool ExternalGatewayBase::registerHost(const InitializationStructure* host) {
     if (host == nullptr) {
         return false;
     }
-    TavikUtils::HeldLocks::setReleaseHook(+[] { Outbox::instance().sendEntries(); });
+    TavikUtils::HeldLocks::setReleaseHooks(
+        +[] { Outbox::instance().sendEntries(); }, +[] { Outbox::instance().handReadyToSender(); });
     m_host = *host;
     return true;
 }
@@ -280,9 +293,11 @@ std::string ExternalGatewayBase::sendMessage(const MessageObject& message) const
         return {};
     }
 #ifndef NDEBUG
-    if (const int held = TavikUtils::HeldLocks::count(); held > 0 && !message.isAsync) {
-        std::fprintf(stderr, "RoriZazurOZ: \"%s\" would be sent to the host with %d of the module's locks held\n",
-                     message.message.c_str(), held);
+    if (!TavikUtils::HeldLocks::mayCallHost() && !message.isAsync) {
+        std::fprintf(stderr,
+                     "RoriZazurOZ: \"%s\" would be sent to the host with %d of the module's locks held, or where "
+                     "it must not call the host\n",
+                     message.message.c_str(), TavikUtils::HeldLocks::count());
         std::abort();
     }
 #endif
@@ -311,37 +326,33 @@ std::string ExternalGatewayBase::deliver(const MessageObject& message) const {
         return {};
     }
     const MessageStruct outgoing = message.convertToMessageStruct();
-    FreeBufferFn freeReply = nullptr;
-    const char* const reply = [&]() -> const char* {
-        // Once the process is ending no call is made, and a thread whose call returns then goes no further.
-        TavikUtils::process_end::HostCall call;
-        if (!call) {
-            return nullptr;
-        }
-        try {
-            const char* const answer = m_host.sendMessageFn(&outgoing, &freeReply);
-            call.returned();
-            return answer;
-        } catch (...) {
-            platform::thread_end::rethrowIfEnding();
-            throw;
-        }
-    }();
-    if (reply == nullptr) {
+    // Once the process is ending no call is made, and a thread whose call returns then goes no further. The reply is
+    // freed by the host's own function, inside the same call: the host may end the thread in either.
+    TavikUtils::process_end::HostCall call;
+    if (!call) {
         return {};
     }
-    // Freed by a call of its own rather than by a destructor, since the host may end the thread inside any call.
     std::string copy;
     try {
-        copy = reply;
-    } catch (...) {
-        if (freeReply != nullptr) {
-            freeReply(reply);
+        FreeBufferFn freeReply = nullptr;
+        if (const char* const reply = m_host.sendMessageFn(&outgoing, &freeReply); reply != nullptr) {
+            try {
+                copy = reply;
+            } catch (...) {
+                platform::thread_end::rethrowIfEnding();
+                if (freeReply != nullptr) {
+                    freeReply(reply);
+                }
+                throw;
+            }
+            if (freeReply != nullptr) {
+                freeReply(reply);
+            }
         }
+        call.returned();
+    } catch (...) {
+        platform::thread_end::rethrowIfEnding();
         throw;
-    }
-    if (freeReply != nullptr) {
-        freeReply(reply);
     }
     return copy;
 }

@@ -4,12 +4,12 @@
  * A host must:
  * - call `initialize`, then `processMessage` any number of times, then `finalize`, and so again for each later life;
  * - after a `finalize` made inside a callback, call `finalize` once more from a thread of its own, not in a callback;
- * - never make a callback wait for the thread that calls `finalize`, nor for a later message to the same receiver;
- * - never call into the module from the log callback.
+ * - never make a callback wait for the thread that calls `finalize`, nor for a later message to the same receiver.
  *
  * A host may rely on this:
  * - Any thread of the host may call, several at once, inside any callback too, at any time from `initialize` on.
- * - The module calls back on the host's threads and on its own, concurrently, and never with a lock of its own held.
+ * - The module calls back on the host's threads and on its own, concurrently, and never with a lock of its own held:
+ *   its log too, so what a callback may do (see SendMessageFn) a line of the log may do as well.
  * - Every call but `finalize` may come while a callback waits for the calling thread: none waits for a module thread.
  * - Once `finalize` returns outside a callback, no thread of the module runs and nothing of it is in use, but for the
  *   work of calls that came after it began; the module then calls back only on behalf of such a call or a later one.
@@ -22,8 +22,13 @@
  *   messages, but what it left with a service (a preference, an analytics event) is still delivered.
  * - Asynchronous messages reach a receiver one at a time, in the order sent, not always on the thread that caused them.
  * - A synchronous message goes at once, on the thread that needs its reply, and may pass asynchronous ones sent before.
- * - The process may end on any thread, inside a callback too, with or without `finalize`: the module then waits for no
- *   call to the host, and a thread whose callback returns after that, the host's or its own, waits in it for the end.
+ * - The process may end on any thread, inside a callback or a line of the log too, with or without `finalize`: the
+ *   module then waits for no call to the host, and a thread whose callback returns after that, the host's or its own,
+ *   waits in it for the end. Its exit handler waits for each of the host's threads that is at work inside the module
+ *   until it has returned, but for none that is inside a callback or waits for one that is; a call that comes after
+ *   the end began touches nothing and returns at once: the empty reply, 0 from `initialize`, 1 from `finalize`. So
+ *   once that handler has returned nothing of the module runs, not even beside the libraries' own exit-time clean-ups
+ *   that follow it; the host's exit handlers that come later need only still the host's own threads.
  * - An `initialize` after `finalize` has returned, as after unloading the module and loading it again, starts a life
  *   that keeps every promise here, however many lives come.
  * - Texts are NUL-terminated UTF-8, borrowed for the call but for replies (see SendMessageFn); flags hold 0 or 1.
@@ -82,7 +87,8 @@ typedef const char* (*SendMessageFn)(const MessageStruct* message, FreeBufferFn*
 
 /* Logs one line. Levels: 10 trace, 20 debug, 30 info, 40 warning, 50 error. `format` uses only "%s" and "%d". The
  * module calls it on the host's threads, inside their calls, and on its own, several at once, from the start of
- * `initialize` on, perhaps holding locks of its own: so it must not call into the module. */
+ * `initialize` on, never with a lock of its own held; the lines of one thread come in the order in which it logged
+ * them. So, as inside SendMessageFn, it may call `processMessage` or `finalize`, end its thread, or end the process. */
 typedef void (*LogMessageFn)(int level, const char* module, const char* component, const char* context1,
                              const char* context2, const char* format, ...);
 

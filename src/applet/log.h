@@ -1,12 +1,12 @@
 // The module's road to the host's log.
 //
 // The host formats the line and understands only "%s" and "%d", four at most. Outside text is always an argument,
-// never the format, and no line may hold a token or a password. Any thread may log.
+// never the format, and no line may hold a token or a password. Any thread may log, also under the module's locks: the
+// line then waits until the thread has let go of them (utils/log.h).
 #pragma once
 
 #include <atomic>
 
-#include "platform/thread_end.h"
 #include "utils/log.h"
 
 namespace RoriZazurOZ {
@@ -20,17 +20,16 @@ inline std::atomic<TavikUtils::LogFunction> kLogMessageFnPtr{nullptr};
 
 }  // namespace RoriZazurOZ
 
-// A line is not sent from a thread that is being ended, and the host may end the thread inside the call.
-#define HOME_LOG_AS(component, level, ...)                                                                       \
-    do {                                                                                                         \
-        if (const ::TavikUtils::CheckedLogFunction logHost_ = ::RoriZazurOZ::kLogMessageFnPtr.load();            \
-            logHost_ != nullptr && !::platform::thread_end::isUnderway()) {                                      \
-            try {                                                                                                \
-                logHost_(::tavik::kLogLevel##level, ::RoriZazurOZ::kModuleName, component, "", "", __VA_ARGS__); \
-            } catch (...) {                                                                                      \
-                ::platform::thread_end::rethrowIfEnding();                                                       \
-            }                                                                                                    \
-        }                                                                                                        \
+// The line's arguments are evaluated only while there is a host to take it (utils/log.h).
+#define HOME_LOG_AS(component, level, ...)                                                                            \
+    do {                                                                                                              \
+        if (const ::TavikUtils::LogFunction logHost_ = ::RoriZazurOZ::kLogMessageFnPtr.load(); logHost_ != nullptr) { \
+            if (false) {                                                                                              \
+                ::TavikUtils::checkLogFormat(__VA_ARGS__);                                                            \
+            }                                                                                                         \
+            ::TavikUtils::logToHost(logHost_, ::tavik::kLogLevel##level, ::RoriZazurOZ::kModuleName, component,       \
+                                    __VA_ARGS__);                                                                     \
+        }                                                                                                             \
     } while (false)
 
 // `level` is Trace, Debug, Info, Warn or Error:

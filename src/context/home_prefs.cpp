@@ -146,7 +146,7 @@ void HomePrefsManager::change(const std::string& key, ValueFrom valueFrom) {
     if (index == kKeyCount) {
         return;
     }
-    if (TavikUtils::HeldLocks::count() > 0) {
+    if (!TavikUtils::HeldLocks::mayCallHost()) {
         // A click, say, or a page of the timeline holds the notification manager's lock, and the reload asks the
         // service.
         TavikUtils::HeldLocks::afterRelease([this, key, valueFrom = std::move(valueFrom)] { change(key, valueFrom); });

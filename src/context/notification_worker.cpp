@@ -40,13 +40,17 @@ bool NotificationWorker::start() {
 }
 
 void NotificationWorker::reset(bool full) {
-    std::thread thread;
     {
-        const TavikUtils::Hold lock(m_handleLock);
-        thread.swap(m_workerThread);
+        // The host may not end the thread while `thread` is joinable.
+        const TavikUtils::HeldLocks::Quiet quiet;
+        std::thread thread;
+        {
+            const TavikUtils::Hold lock(m_handleLock);
+            thread.swap(m_workerThread);
+        }
+        wake();
+        m_context.retiredThreads().add(std::move(thread));
     }
-    wake();
-    m_context.retiredThreads().add(std::move(thread));
     m_toasts.forget(full);
     m_messageQueue.clearQueue();
 }

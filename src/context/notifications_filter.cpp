@@ -56,7 +56,7 @@ bool NotificationsFilter::canShowNotification(const std::string& type) const {
     if (key == m_keys.end()) {
         return false;
     }
-    if (TavikUtils::HeldLocks::count() == 0) {
+    if (TavikUtils::HeldLocks::mayCallHost()) {
         return ask(key->second);
     }
     const TavikUtils::Hold lock(m_answersLock);
@@ -65,13 +65,13 @@ bool NotificationsFilter::canShowNotification(const std::string& type) const {
 }
 
 void NotificationsFilter::refresh(const std::string& type) const {
-    if (const auto key = m_keys.find(type); key != m_keys.end() && TavikUtils::HeldLocks::count() == 0) {
+    if (const auto key = m_keys.find(type); key != m_keys.end() && TavikUtils::HeldLocks::mayCallHost()) {
         ask(key->second);
     }
 }
 
 void NotificationsFilter::refreshAll() const {
-    if (TavikUtils::HeldLocks::count() > 0) {
+    if (!TavikUtils::HeldLocks::mayCallHost()) {
         return;
     }
     std::set<std::string> asked;

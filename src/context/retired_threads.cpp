@@ -107,6 +107,7 @@ void RetiredThreads::finish(Handed handed) {
 void RetiredThreads::reap() {
     std::thread previous;
     {
+        const TavikUtils::HeldLocks::Quiet quiet;  // joinable threads are about: see takeHanded
         const TavikUtils::Hold lock(m_lock);
         previous = std::move(m_previousReaper);
     }
@@ -115,6 +116,7 @@ void RetiredThreads::reap() {
         const std::scoped_lock finishing(m_finishLock);
         Handed handed;
         {
+            const TavikUtils::HeldLocks::Quiet quiet;
             const TavikUtils::Hold lock(m_lock);
             if (m_joins > 0) {
                 m_bReaping = false;  // a join waits for it; the rest is for the next reaper
@@ -148,9 +150,12 @@ bool RetiredThreads::joinAll(bool bRestart) {
     if (m_finishLock.lockUnlessHeld()) {
         const std::scoped_lock finishing(std::adopt_lock, m_finishLock);
         while (m_doneCount < target) {
-            TavikUtils::Hold lock(m_lock);
-            Handed handed = takeHanded();
-            lock.unlock();
+            Handed handed;
+            {
+                const TavikUtils::HeldLocks::Quiet quiet;
+                const TavikUtils::Hold lock(m_lock);
+                handed = takeHanded();
+            }
             if (handed.empty()) {
                 break;
             }
@@ -159,6 +164,7 @@ bool RetiredThreads::joinAll(bool bRestart) {
     }
     std::thread reaper;
     {
+        const TavikUtils::HeldLocks::Quiet quiet;
         const TavikUtils::Hold lock(m_lock);
         ++m_joins;
         reaper = std::move(m_reaper);

@@ -58,7 +58,9 @@ private:
         std::size_t size() const { return threads.size() + pools.size() + releases.size(); }
     };
 
-    // Needs m_lock.
+    // Needs m_lock. What it returns holds threads that are still joinable, and so does a thread that takes a reaper out
+    // of its member: the host may not end such a thread, whose stack would destroy them, so it lets go of m_lock
+    // quietly (utils/held_locks.h) and calls no host until it has joined them.
     Handed takeHanded();
     void startReaperIfIdle();
     // Needs m_finishLock and no other lock.

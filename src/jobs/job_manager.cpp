@@ -20,6 +20,7 @@ JobManager::JobManager()
 }
 
 JobManager::~JobManager() {
+    const TavikUtils::HeldLocks::Quiet quiet;  // a destructor cannot unwind for a thread that the host ends
     stopJobManager();
     DestroyEventWrapper();
     cleanPkgVector();

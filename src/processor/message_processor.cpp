@@ -105,6 +105,9 @@ void DovrelBLMessageProcessor::stopAtProcessExit() {
     m_bRunning = false;
     // After `finalize` there is no session to stop, but what came after it may still run.
     static_cast<void>(stopAndJoin(!m_bFinished, true));
+    // The host's threads that are still at work inside the module finish first: what they use, such as the XML
+    // library, is taken down after the last exit handler.
+    TavikUtils::process_end::awaitCallsIn();
 }
 
 std::string DovrelBLMessageProcessor::dictionaryPath() const {

@@ -20,6 +20,7 @@
 #include "context/view_message.h"
 #include "notifications/core/notifications_manager.h"
 #include "processor/message_processor.h"
+#include "utils/held_locks.h"
 #include "utils/process_end.h"
 #include "utils/scope_exit.h"
 
@@ -120,7 +121,10 @@ const char* nameOf(SessionStep step) {
 class Hold {
 public:
     Hold(SessionWork& work, std::uint64_t number) : m_work(work) { m_work.hold(number); }
-    ~Hold() { m_work.release(); }
+    ~Hold() {
+        const TavikUtils::HeldLocks::Quiet quiet;  // a destructor cannot unwind for a thread that the host ends
+        m_work.release();
+    }
     Hold(const Hold&) = delete;
     Hold& operator=(const Hold&) = delete;
 

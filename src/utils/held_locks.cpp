@@ -10,12 +10,21 @@ namespace TavikUtils::HeldLocks {
 namespace {
 
 thread_local int t_held = 0;
+thread_local int t_quiet = 0;
+thread_local std::vector<std::function<void()>> t_whenFree;
 thread_local std::vector<std::function<void()>> t_afterRelease;
 std::atomic<ReleaseHook> g_releaseHook = nullptr;
+std::atomic<ReleaseHook> g_quietHook = nullptr;
 
-void runAfterRelease() {
-    while (t_held == 0 && !t_afterRelease.empty()) {
-        for (std::function<void()>& work : std::exchange(t_afterRelease, {})) {
+void runQuietHook() {
+    if (const ReleaseHook hook = g_quietHook.load(std::memory_order_acquire); hook != nullptr) {
+        hook();
+    }
+}
+
+void run(std::vector<std::function<void()>>& held) {
+    while (t_held == 0 && !held.empty()) {
+        for (std::function<void()>& work : std::exchange(held, {})) {
             try {
                 work();
             } catch (...) {  // dropped, but for the end of the thread: see the header
@@ -23,6 +32,16 @@ void runAfterRelease() {
             }
         }
     }
+}
+
+// What a quiet stretch held back goes first.
+void runOrHold(std::vector<std::function<void()>>& held, std::function<void()> work) {
+    if (mayCallHost()) {
+        run(held);
+        work();
+        return;
+    }
+    held.push_back(std::move(work));
 }
 
 }  // namespace
@@ -33,10 +52,15 @@ void entered() noexcept {
 
 void left() {
     if (--t_held == 0 && !platform::thread_end::isUnderway()) {
+        if (t_quiet > 0) {
+            runQuietHook();
+            return;
+        }
+        run(t_whenFree);
         if (const ReleaseHook hook = g_releaseHook.load(std::memory_order_acquire); hook != nullptr) {
             hook();
         }
-        runAfterRelease();
+        run(t_afterRelease);
     }
 }
 
@@ -44,16 +68,37 @@ int count() noexcept {
     return t_held;
 }
 
-void setReleaseHook(ReleaseHook hook) noexcept {
+bool mayCallHost() noexcept {
+    return t_held == 0 && t_quiet == 0;
+}
+
+void setReleaseHooks(ReleaseHook hook, ReleaseHook quietHook) noexcept {
     g_releaseHook.store(hook, std::memory_order_release);
+    g_quietHook.store(quietHook, std::memory_order_release);
+}
+
+Quiet::Quiet() noexcept {
+    ++t_quiet;
+}
+
+Quiet::~Quiet() {
+    if (--t_quiet == 0 && t_held == 0 && !platform::thread_end::isUnderway()) {
+        runQuietHook();
+    }
 }
 
 void afterRelease(std::function<void()> work) {
-    if (t_held == 0) {
-        work();
-        return;
+    runOrHold(t_afterRelease, std::move(work));
+}
+
+void whenFree(std::function<void()> work) {
+    runOrHold(t_whenFree, std::move(work));
+}
+
+void catchUp() {
+    if (!t_whenFree.empty() && mayCallHost()) {
+        run(t_whenFree);
     }
-    t_afterRelease.push_back(std::move(work));
 }
 
 }  // namespace TavikUtils::HeldLocks

@@ -16,18 +16,40 @@ namespace HeldLocks {
 
 void entered() noexcept;
 // Runs the release hook when it lets go of the last lock, so it may call the host, and throw. Not while the thread is
-// being ended (platform/thread_end.h): what it queued is then left to other threads.
+// being ended (platform/thread_end.h): what it queued is then left to other threads. Not while it is quiet either: the
+// quiet hook runs instead.
 void left();
 int count() noexcept;
+// Whether the calling thread may call the host now: it holds no lock and is not quiet.
+bool mayCallHost() noexcept;
 
-// Set once, before any lock is taken for the host's sake. The hook throws nothing but the unwinding of a thread that
-// the host ends inside it.
+// Set once, before any lock is taken for the host's sake. The release hook throws nothing but the unwinding of a thread
+// that the host ends inside it; the quiet hook calls no host and throws nothing.
 using ReleaseHook = void (*)();
-void setReleaseHook(ReleaseHook hook) noexcept;
+void setReleaseHooks(ReleaseHook hook, ReleaseHook quietHook) noexcept;
+
+// While one lives, the calling thread calls no host, for it may be where the host must not end it: in a destructor or
+// another frame that cannot unwind, or with a joinable thread on its stack, whose destruction would end the process.
+// What it sends or logs meanwhile waits as it would under a lock; letting go of its last lock, and the end of the
+// outermost Quiet with no lock held, run the quiet hook, which hands what is queued for the host to another thread. Its
+// own held-back work runs at its next release, or its next such work, once it may call the host again.
+class Quiet {
+public:
+    Quiet() noexcept;
+    ~Quiet();
+    Quiet(const Quiet&) = delete;
+    Quiet& operator=(const Quiet&) = delete;
+};
 
 // Runs `work` on this thread once it holds no lock, after the release hook: at once if it holds none now. Work that
 // throws is dropped; work left when the thread is ended is not run.
 void afterRelease(std::function<void()> work);
+// The same, but before the release hook and before what `afterRelease` holds, in the order given: for a call to the
+// host whose place among the thread's other such calls matters, as a log line's does.
+void whenFree(std::function<void()> work);
+// Runs at once what `whenFree` holds back from a quiet stretch, if the thread may call the host now: for a call that
+// takes no turn there, so that it keeps its place behind them.
+void catchUp();
 
 }  // namespace HeldLocks
 

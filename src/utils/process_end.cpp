@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <unordered_map>
 #include <unordered_set>
@@ -20,12 +21,16 @@ constexpr int kMostWaits = 64;
 
 std::atomic<bool> g_bEnded = false;  // trivially destroyed, so it stands while the process ends
 thread_local int t_hostCallDepth = 0;
+// Whether the thread's innermost call is one to the host rather than one of the host's into the module. Written under
+// the registry's mutex, as the thread's place in `insideHost`.
+thread_local bool t_bInHost = false;
 
 struct Registry {
     std::mutex mutex;
-    std::condition_variable changed;                     // a thread ended, left a call or a wait, or the end began
-    std::unordered_set<std::thread::id> running;         // guarded by mutex
-    std::unordered_map<std::thread::id, int> hostCalls;  // guarded by mutex; depth, for nested calls
+    std::condition_variable changed;                   // a thread ended, left a call or a wait, or the end began
+    std::unordered_set<std::thread::id> running;       // guarded by mutex
+    std::unordered_set<std::thread::id> insideHost;    // guarded by mutex; those whose innermost call is to the host
+    std::unordered_map<std::thread::id, int> callsIn;  // guarded by mutex; depth, for nested calls
     std::unordered_map<std::thread::id, std::thread::id> waits;  // guarded by mutex; one wait at a time
     std::vector<std::shared_ptr<void>> kept;                     // guarded by mutex
 };
@@ -38,7 +43,7 @@ Registry& registry() {
 // Needs the registry's mutex.
 bool isHeldLocked(const Registry& state, std::thread::id thread) {
     for (int hops = 0; hops < kMostWaits; ++hops) {
-        if (state.hostCalls.contains(thread)) {
+        if (state.insideHost.contains(thread)) {
             return true;
         }
         const auto wait = state.waits.find(thread);
@@ -50,13 +55,25 @@ bool isHeldLocked(const Registry& state, std::thread::id thread) {
     return true;
 }
 
-// Needs the registry's mutex.
-void leaveHostCall(Registry& state) {
-    const auto call = state.hostCalls.find(std::this_thread::get_id());
-    if (--call->second == 0) {
-        state.hostCalls.erase(call);
+// Needs the registry's mutex. Makes `bInHost` the calling thread's innermost call.
+void setInnermost(Registry& state, bool bInHost) {
+    if (bInHost != t_bInHost) {
+        if (bInHost) {
+            state.insideHost.insert(std::this_thread::get_id());
+        } else {
+            state.insideHost.erase(std::this_thread::get_id());
+        }
+        t_bInHost = bInHost;
     }
-    --t_hostCallDepth;
+}
+
+// Only the waits of the end of the process look at who is inside a call, waits or runs; before it, the only waiters
+// are the pauses, which a change of that kind need not wake. Called after the change, under the registry's mutex or
+// not: a wait that began after the end began saw the change or is woken here.
+void notifyIfEnding(Registry& state) {
+    if (g_bEnded) {
+        state.changed.notify_all();
+    }
 }
 
 [[noreturn]] void park() {
@@ -86,7 +103,8 @@ HostCall::HostCall() {
     Registry& state = registry();
     const std::scoped_lock lock(state.mutex);
     if (!g_bEnded) {
-        ++state.hostCalls[std::this_thread::get_id()];
+        m_bWasInHost = t_bInHost;
+        setInnermost(state, true);
         ++t_hostCallDepth;
         m_bEntered = true;
     }
@@ -99,9 +117,10 @@ HostCall::~HostCall() {
     Registry& state = registry();
     {
         const std::scoped_lock lock(state.mutex);
-        leaveHostCall(state);
+        setInnermost(state, m_bWasInHost);
+        --t_hostCallDepth;
     }
-    state.changed.notify_all();
+    notifyIfEnding(state);
 }
 
 // Decided under the registry's mutex, so that the end either sees this thread inside the call, and it parks, or sees
@@ -114,18 +133,59 @@ void HostCall::returned() {
     {
         const std::scoped_lock lock(state.mutex);
         if (!g_bEnded) {
-            leaveHostCall(state);
+            setInnermost(state, m_bWasInHost);
+            --t_hostCallDepth;
             m_bLeft = true;
         }
     }
     if (!m_bLeft) {
         park();
     }
-    state.changed.notify_all();
+    notifyIfEnding(state);
 }
 
 bool isInsideHostCall() {
     return t_hostCallDepth > 0;
+}
+
+CallIn::CallIn() {
+    Registry& state = registry();
+    const std::scoped_lock lock(state.mutex);
+    if (!g_bEnded) {
+        m_bWasInHost = t_bInHost;
+        setInnermost(state, false);
+        ++state.callsIn[std::this_thread::get_id()];
+        m_bEntered = true;
+    }
+}
+
+CallIn::~CallIn() {
+    if (!m_bEntered) {
+        return;
+    }
+    Registry& state = registry();
+    {
+        const std::scoped_lock lock(state.mutex);
+        setInnermost(state, m_bWasInHost);
+        const auto call = state.callsIn.find(std::this_thread::get_id());
+        if (--call->second == 0) {
+            state.callsIn.erase(call);
+        }
+    }
+    notifyIfEnding(state);
+}
+
+void awaitCallsIn() {
+    Registry& state = registry();
+    const std::thread::id self = std::this_thread::get_id();
+    const auto atWork = [&] {
+        return std::ranges::any_of(
+            state.callsIn, [&](const auto& call) { return call.first != self && !isHeldLocked(state, call.first); });
+    };
+    std::unique_lock lock(state.mutex);
+    while (atWork()) {
+        state.changed.wait_for(lock, kLookAgain);
+    }
 }
 
 Waiting::Waiting(std::thread::id other) : m_other(other) {
@@ -143,7 +203,7 @@ Waiting::~Waiting() {
             const std::scoped_lock lock(state.mutex);
             state.waits.erase(std::this_thread::get_id());
         }
-        state.changed.notify_all();
+        notifyIfEnding(state);
     }
 }
 
@@ -163,7 +223,7 @@ void stoppedRunning() {
         const std::scoped_lock lock(state.mutex);
         state.running.erase(std::this_thread::get_id());
     }
-    state.changed.notify_all();
+    notifyIfEnding(state);
 }
 
 std::unique_lock<std::mutex> lockRegistry() {

@@ -3,11 +3,14 @@
 // A host may end the process from any thread: by `exit()` inside one of the module's callbacks, on a thread of its own
 // or of the module's, or by returning from `main`, with or without `finalize` first. The thread that ends it may be
 // the very one that another thread's call to the host waits for. So at the end of the process the module waits for no
-// thread that is held: one that is inside a call to the host, or that waits for a thread that is held (a join, or a
-// lock whose holder is held). Every call to the host and every such wait is registered here. Once the end has begun:
-//   - no thread enters a call to the host, and no thread of the module starts;
+// thread that is held: one whose innermost call is a call to the host, or that waits for a thread that is held (a join,
+// or a lock whose holder is held). Every call to the host, every call of the host's into the module and every such
+// wait is registered here. Once the end has begun:
+//   - no thread enters a call to the host or a call into the module, and no thread of the module starts;
 //   - a thread whose call to the host returns goes no further into the module: it waits until the process is gone;
 //   - `join` joins a thread once it has ended, and leaves one that is held, which ends with the process;
+//   - `awaitCallsIn` waits until every call into the module that is not held has returned, so that nothing of the
+//     module runs once the exit handler has: the libraries' own exit-time clean-ups come after it;
 //   - what a held thread may still reach is not destroyed: `keepForGood` takes what would otherwise be freed.
 // What this unit keeps is never destroyed, and the end is never undone. Thread-safe.
 #pragma once
@@ -46,7 +49,30 @@ public:
 private:
     bool m_bEntered = false;
     bool m_bLeft = false;
+    bool m_bWasInHost = false;  // the thread's innermost call before this one
 };
+
+// Registers the calling thread as at work inside the module, in a call of the host's, while it lives: the host may call
+// in again from inside a call to the host, and the thread is then at work in the module once more. Once the end has
+// begun none is entered: the object then tests false and the call must return at once, touching nothing.
+class CallIn {
+public:
+    CallIn();
+    ~CallIn();
+    CallIn(const CallIn&) = delete;
+    CallIn& operator=(const CallIn&) = delete;
+
+    explicit operator bool() const { return m_bEntered; }
+
+private:
+    bool m_bEntered = false;
+    bool m_bWasInHost = false;
+};
+
+// For the module's exit handler, once the end has begun: waits until each call of the host's into the module has
+// returned or is held, but for one on the calling thread. A call that waits for nothing but the module's own work thus
+// ends before the process does.
+void awaitCallsIn();
 // Whether the calling thread is inside a call to the host, where the host may have called the module again.
 bool isInsideHostCall();
 

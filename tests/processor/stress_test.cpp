@@ -1,8 +1,13 @@
 // A host that sends every kind of message from several threads at once and answers about one call of the module in
-// twelve by calling back in with another, at random. Nothing may abort, hang or race, and a sign-in afterwards works.
+// twelve, a line of its log too, by calling back in with another, at random. Nothing may abort, hang or race, and a
+// sign-in afterwards works. The same host may instead end the process at a random moment of the run, inside a callback
+// or inside a line of the log, whichever thread comes to it first, while its other threads go on sending: the process
+// must then end cleanly.
 //
 // It runs for three seconds, or for HOME_PANEL_STRESS_SECONDS. It prints its seed, and HOME_PANEL_STRESS_SEED replays
 // the choices that each thread made.
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -15,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "processor/process_ending.h"
 #include "processor/processor_test.h"
 #include "support/watchdog.h"
 
@@ -69,9 +75,10 @@ struct Move {
     std::function<std::string(host::Host&, Random&)> make;
 };
 
+// Never destroyed: the host's threads may still be making moves as the process ends.
 const std::vector<Move>& moves() {
     using host::Host;
-    static const std::vector<Move> kMoves = {
+    static const std::vector<Move>* const kMoves = new std::vector<Move>{
         // The view.
         {"Init", [](Host& host, Random& random) { return host.view.init(random() % 2 == 0); }},
         {"onDocumentReady", [](Host& host, Random&) { return host.view.documentReady(); }},
@@ -161,7 +168,7 @@ const std::vector<Move>& moves() {
              return host.engine.sendServerTime(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
          }},
     };
-    return kMoves;
+    return *kMoves;
 }
 
 class Stress : public ProcessorTest {
@@ -185,21 +192,50 @@ protected:
     // Each thread that the module calls from draws from its own sequence.
     void callBackAtRandom() {
         host.setHookForAll([this](const host::Message& message) -> std::optional<std::string> {
-            thread_local Random random(m_seed ^ (0x9e3779b97f4a7c15ULL * ++m_callingThreads));
-            thread_local bool bInside = false;
-            // Counted before it looks whether the run goes on, so that the end of the run can wait for every move
-            // that may still be made from inside a callback.
-            ++m_callbacksInside;
-            if (bInside || !m_bPlaying || random() % kCallBackShare != 0) {
-                --m_callbacksInside;
-                return std::nullopt;
-            }
-            bInside = true;
-            play(random, ", sent from inside " + message.name);
-            bInside = false;
-            --m_callbacksInside;
+            endHereIfDue(Inside::ACallback);
+            callBackInside(message.name);
             return std::nullopt;
         });
+        host.setLogHook([this](const host::LogLine&) {
+            endHereIfDue(Inside::TheLog);
+            callBackInside("a line of the log");
+        });
+    }
+
+    void callBackInside(const std::string& what) {
+        thread_local Random random(m_seed ^ (0x9e3779b97f4a7c15ULL * ++m_callingThreads));
+        thread_local bool bInside = false;
+        // Counted before it looks whether the run goes on, so that the end of the run can wait for every move that may
+        // still be made from inside a callback.
+        ++m_callbacksInside;
+        if (bInside || !m_bPlaying || random() % kCallBackShare != 0) {
+            --m_callbacksInside;
+            return;
+        }
+        bInside = true;
+        play(random, ", sent from inside " + what);
+        bInside = false;
+        --m_callbacksInside;
+    }
+
+    enum class Inside { ACallback, TheLog };
+
+    // The moment, and where the process ends once it has come: for a run that ends the process.
+    void endAtRandom() {
+        Random random(m_seed ^ 0x5bd1e995ULL);
+        const auto length = std::chrono::duration_cast<std::chrono::milliseconds>(m_length);
+        m_endAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(random() % length.count());
+        m_endInside = random() % 2 == 0 ? Inside::ACallback : Inside::TheLog;
+        std::cout << "The process ends after " << (m_endAt - std::chrono::steady_clock::now()) / 1ms << " ms inside "
+                  << (m_endInside == Inside::ACallback ? "a callback" : "the log") << std::endl;
+        m_bEnding = true;
+    }
+
+    void endHereIfDue(Inside inside) {
+        if (m_bEnding && inside == m_endInside && std::chrono::steady_clock::now() >= m_endAt &&
+            !m_bEnded.exchange(true)) {
+            ending::exitHere(host);
+        }
     }
 
     const uint64_t m_seed = fromEnvironment("HOME_PANEL_STRESS_SEED").value_or(std::random_device()());
@@ -208,6 +244,11 @@ protected:
     std::atomic<bool> m_bPlaying = false;
     std::atomic<uint64_t> m_callingThreads = 0;
     std::atomic<int> m_callbacksInside = 0;
+    // Set before m_bEnding, for a run that ends the process.
+    std::chrono::steady_clock::time_point m_endAt;
+    Inside m_endInside = Inside::ACallback;
+    std::atomic<bool> m_bEnding = false;
+    std::atomic<bool> m_bEnded = false;
 };
 
 TEST_F(Stress, RandomMessagesAndCallsBackInNeitherAbortNorHangAndASignInStillWorks) {
@@ -232,6 +273,37 @@ TEST_F(Stress, RandomMessagesAndCallsBackInNeitherAbortNorHangAndASignInStillWor
     host.setHookForAll({});
 
     expectASessionAndAStopStillWork(m_watchdog, "after the run");
+}
+
+// In a process of its own, whose end must come with status 0: a memory error, an abort, a race, or an end that does not
+// come in time fails it.
+TEST_F(Stress, EndsTheProcessCleanlyAtARandomMomentWhileTheHostSends) {
+    std::cout << "HOME_PANEL_STRESS_SEED=" << m_seed << " HOME_PANEL_STRESS_SECONDS=" << m_length.count() << std::endl;
+    RecordProperty("seed", std::to_string(m_seed));
+    const auto run = [this] {
+        ending::prepare(host);
+        alarm(static_cast<unsigned>(m_length.count()) + 2 * host::kWaitLimit.count());
+        openPanel();
+        publish({entryWithToast("s1"), invitation("i1"), follower("ada"), appUpdate("u1", "ctx-u1")});
+        callBackAtRandom();
+        m_bPlaying = true;
+        endAtRandom();
+        ending::startSenders(
+            kSenders,
+            [this](int sender, long count) {
+                thread_local Random random(m_seed + static_cast<uint64_t>(sender));
+                play(random, ", sent by host thread " + std::to_string(sender));
+                if (sender == 0 && count % kMovesBetweenClears == 0) {
+                    host.clearRecords();
+                }
+            },
+            1);
+        if (!support::eventually([&] { return m_bEnded.load(); }, m_length + kCallBound * 4)) {
+            ending::neverCame("the run never came to its end");
+        }
+        ending::waitForTheEnd();
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "utils/held_locks.h"
 #include "utils/log.h"
 
 namespace support {
@@ -38,8 +39,10 @@ private:
         va_start(arguments, format);
         std::vsnprintf(text.data(), text.size(), format, arguments);
         va_end(arguments);
+        // The host is never called where it must not be: under one of the module's locks, or on a quiet thread.
+        const char* const where = TavikUtils::HeldLocks::mayCallHost() ? "" : " (called under a lock)";
         const std::scoped_lock lock(s_mutex);
-        s_lines.push_back(std::to_string(level) + " " + component + ": " + text.data());
+        s_lines.push_back(std::to_string(level) + " " + component + ": " + text.data() + where);
     }
 
     static inline std::mutex s_mutex;

@@ -1,7 +1,10 @@
 #include "utils/log.h"
 
+#include <string>
+
 #include <gmock/gmock.h>
 
+#include "utils/held_locks.h"
 #include "utils/log_capture.h"
 
 namespace {
@@ -50,6 +53,36 @@ TEST(UtilityLog, ALineGoesToItsOwnLoggerElseTheHostElseTheFallback) {
     TAVIK_LOG(Error, "Test", "dropped");
     EXPECT_THAT(fallback.lines, ElementsAre("50||Test|fallback"));
     EXPECT_THAT(host.take(), IsEmpty());
+}
+
+// The host may end the thread or the process, or call in, inside the log, so a line logged under one of the module's
+// locks, or on a quiet thread, reaches it only once the thread may call it again: in the order logged, with its texts
+// as they were when it was logged.
+TEST(UtilityLog, ALineWaitsUntilTheThreadMayCallTheHostAndKeepsItsPlace) {
+    support::LogCapture host;
+    TavikUtils::Mutex outer;
+    TavikUtils::Mutex inner;
+    {
+        const TavikUtils::Hold holdOuter(outer);
+        std::string text = "first";
+        TAVIK_LOG(Info, "Test", "%s %d", text.c_str(), 1);
+        text = "changed";
+        {
+            const TavikUtils::Hold holdInner(inner);
+            TAVIK_LOG(Info, "Test", "second");
+        }
+        EXPECT_THAT(host.take(), IsEmpty()) << "a line went out under a lock";
+    }
+    TAVIK_LOG(Info, "Test", "third");
+    EXPECT_THAT(host.take(), ElementsAre("30 Test: first 1", "30 Test: second", "30 Test: third"));
+
+    {
+        const TavikUtils::HeldLocks::Quiet quiet;
+        TAVIK_LOG(Info, "Test", "quiet");
+        EXPECT_THAT(host.take(), IsEmpty()) << "a line went out from a quiet thread";
+    }
+    TAVIK_LOG(Info, "Test", "after");
+    EXPECT_THAT(host.take(), ElementsAre("30 Test: quiet", "30 Test: after"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "applet/host_api.h"
 #include "applet/log.h"
 #include "applet/process_message_manager.h"
+#include "utils/process_end.h"
 
 using namespace RoriZazurOZ;
 
@@ -28,6 +29,11 @@ int initialize(const char* argumentsXml, InitializationStructure* host) {
     if (argumentsXml == nullptr || host == nullptr) {
         return 0;
     }
+    // Once the process is ending, a call touches nothing: the exit handler has stopped the module for good.
+    const TavikUtils::process_end::CallIn call;
+    if (!call) {
+        return 0;
+    }
     kLogMessageFnPtr = host->logMessageFn;
     const StartUnderWay start;
     return catchAndLog("initialize", 0, [&] {
@@ -39,6 +45,10 @@ int initialize(const char* argumentsXml, InitializationStructure* host) {
 const char* processMessage(const MessageStruct* message, FreeBufferFn* freeReply) {
     if (freeReply != nullptr) {
         *freeReply = nullptr;
+    }
+    const TavikUtils::process_end::CallIn call;
+    if (!call) {
+        return "";
     }
     if (!MessageObject::IsValidMessageStruct(message)) {
         return "InvalidArguments";
@@ -62,6 +72,10 @@ const char* processMessage(const MessageStruct* message, FreeBufferFn* freeReply
 int finalize(const char* reason) {
     if (reason == nullptr) {
         return 0;
+    }
+    const TavikUtils::process_end::CallIn call;
+    if (!call) {
+        return 1;
     }
     const generation::Scope session(generation::current());
     return catchAndLog("finalize", 0, [&] {

@@ -85,7 +85,7 @@ bool openThroughLogin(const std::string& url, const LoginJump& jump) {
         }
         return DovrelUtils::launchKyrJumpURL(data);
     };
-    if (TavikUtils::HeldLocks::count() == 0) {
+    if (TavikUtils::HeldLocks::mayCallHost()) {
         return open();
     }
     TavikUtils::HeldLocks::afterRelease(std::move(open));

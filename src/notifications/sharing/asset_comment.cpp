@@ -16,6 +16,7 @@
 #include "notifications/sharing/thumbnail_download.h"
 #include "notifications/sharing/thumbnail_map.h"
 #include "strings/display_data.h"
+#include "utils/held_locks.h"
 #include "utils/lasting.h"
 
 namespace RoriZazurOZ {
@@ -45,6 +46,7 @@ void announceThumbnail(const std::vector<std::string>& ids, const std::string& p
 }  // namespace
 
 FolderCollabNotificationAssetComment::~FolderCollabNotificationAssetComment() {
+    const TavikUtils::HeldLocks::Quiet quiet;  // a destructor cannot unwind for a thread that the host ends
     thumbnails->forget(m_asset.assetID, m_notificationId, m_session);
 }
 
