@@ -138,16 +138,16 @@ std::string WebRequest::header(const std::string& name) const {
 }
 
 const std::string& WebService::thumbnail() {
-    // A portable grey map of diagonal stripes.
-    static const std::string kImage = [] {
+    // A portable grey map of diagonal stripes. Never destroyed: the service may still send it as the process ends.
+    static const std::string* const kImage = [] {
         constexpr int kSide = 104;
-        std::string image = "P5 104 104 255\n";
+        auto* const image = new std::string("P5 104 104 255\n");
         for (int pixel = 0; pixel < kSide * kSide; ++pixel) {
-            image += static_cast<char>(pixel / kSide + pixel % kSide);
+            *image += static_cast<char>(pixel / kSide + pixel % kSide);
         }
         return image;
     }();
-    return kImage;
+    return *kImage;
 }
 
 WebService::WebService() {

@@ -5,14 +5,23 @@
 #include <vector>
 
 #include "platform/thread_end.h"
+#include "utils/lasting.h"
 
 namespace TavikUtils::HeldLocks {
 namespace {
 
+using TavikUtils::threadLasting;
+
 thread_local int t_held = 0;
 thread_local int t_quiet = 0;
-thread_local std::vector<std::function<void()>> t_whenFree;
-thread_local std::vector<std::function<void()>> t_afterRelease;
+// What waits until the thread may call the host.
+struct HeldBack {
+    std::vector<std::function<void()>> whenFree;
+    std::vector<std::function<void()>> afterRelease;
+};
+HeldBack& heldBack() {
+    return threadLasting<HeldBack>();
+}
 std::atomic<ReleaseHook> g_releaseHook = nullptr;
 std::atomic<ReleaseHook> g_quietHook = nullptr;
 
@@ -56,11 +65,11 @@ void left() {
             runQuietHook();
             return;
         }
-        run(t_whenFree);
+        run(heldBack().whenFree);
         if (const ReleaseHook hook = g_releaseHook.load(std::memory_order_acquire); hook != nullptr) {
             hook();
         }
-        run(t_afterRelease);
+        run(heldBack().afterRelease);
     }
 }
 
@@ -88,16 +97,16 @@ Quiet::~Quiet() {
 }
 
 void afterRelease(std::function<void()> work) {
-    runOrHold(t_afterRelease, std::move(work));
+    runOrHold(heldBack().afterRelease, std::move(work));
 }
 
 void whenFree(std::function<void()> work) {
-    runOrHold(t_whenFree, std::move(work));
+    runOrHold(heldBack().whenFree, std::move(work));
 }
 
 void catchUp() {
-    if (!t_whenFree.empty() && mayCallHost()) {
-        run(t_whenFree);
+    if (mayCallHost() && !heldBack().whenFree.empty()) {
+        run(heldBack().whenFree);
     }
 }
 

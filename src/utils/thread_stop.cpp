@@ -2,27 +2,32 @@
 
 #include <utility>
 
+#include "utils/lasting.h"
+
 namespace TavikUtils {
 namespace {
 
-thread_local std::stop_token t_stop;  // empty: stop is impossible
+// Empty, where stop is impossible. The calling thread's, for the exit handler too (utils/lasting.h).
+std::stop_token& ownStop() {
+    return threadLasting<std::stop_token>();
+}
 
 }  // namespace
 
 ThreadStopScope::ThreadStopScope(std::stop_token stop) {
-    t_stop = std::move(stop);
+    ownStop() = std::move(stop);
 }
 
 ThreadStopScope::~ThreadStopScope() {
-    t_stop = {};
+    ownStop() = {};
 }
 
 const std::stop_token& threadStopToken() {
-    return t_stop;
+    return ownStop();
 }
 
 bool threadStopRequested() {
-    return t_stop.stop_requested();
+    return ownStop().stop_requested();
 }
 
 }  // namespace TavikUtils

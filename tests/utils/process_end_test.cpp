@@ -101,6 +101,7 @@ TEST(ProcessEnd, WaitsForTheCallsIntoTheModuleThatAreAtWorkAndForNoneThatIsHeld)
     });
 
     // Each goes on with its work until it sees the end, and then leaves.
+    std::atomic<int> atWork = 0;
     std::atomic<int> leftAtWork = 0;
     const auto atWorkUntilTheEnd = [&](bool bFromInsideAHostCall) {
         std::optional<end::HostCall> host;
@@ -108,6 +109,7 @@ TEST(ProcessEnd, WaitsForTheCallsIntoTheModuleThatAreAtWorkAndForNoneThatIsHeld)
             host.emplace();
         }
         const end::CallIn call;
+        ++atWork;
         while (!end::hasBegun()) {
             std::this_thread::sleep_for(1ms);
         }
@@ -116,9 +118,9 @@ TEST(ProcessEnd, WaitsForTheCallsIntoTheModuleThatAreAtWorkAndForNoneThatIsHeld)
     };
     std::thread plain(atWorkUntilTheEnd, false);
     std::thread reentered(atWorkUntilTheEnd, true);
-    ASSERT_TRUE(support::eventually([&] {
-        return end::isHeld(inside->joiner.get_id()) && !end::isHeld(reentered.get_id());
-    })) << "the calls were not registered";
+    ASSERT_TRUE(support::eventually([&] { return atWork == 2 && end::isHeld(inside->joiner.get_id()); }))
+        << "the calls were not registered";
+    EXPECT_FALSE(end::isHeld(reentered.get_id())) << "a call back into the module was taken for a call to the host";
 
     end::begin();
     auto awaited = std::async(std::launch::async, [] { end::awaitCallsIn(); });

@@ -15,6 +15,7 @@
 #include "notifications/core/kinds.h"
 #include "notifications/core/notifications_util.h"
 #include "utils/held_locks.h"
+#include "utils/lasting.h"
 #include "utils/process_end.h"
 #include "utils/thread_stop.h"
 
@@ -27,7 +28,10 @@ constexpr std::chrono::milliseconds kPollingClosingPause{500};
 constexpr const char* kActionIdQuery = "//actionMessage/id";
 
 // The steps that actions on this thread have left for after the lock.
-thread_local std::vector<std::function<bool()>> t_stepsOutsideLock;
+// The calling thread's, for the exit handler too (utils/lasting.h).
+std::vector<std::function<bool()>>& stepsOutsideLock() {
+    return TavikUtils::threadLasting<std::vector<std::function<bool()>>>();
+}
 
 std::optional<std::string> findIn(const std::string& xml, const std::string& query) {
     TavikUtils::XMLParser parser;
@@ -155,7 +159,7 @@ HeaderSummary NotificationsManager::getStringToDisplayOnHeader() {
 // --- What the user does.
 
 void NotificationsManager::runOutsideLock(std::function<bool()> step) {
-    t_stepsOutsideLock.push_back(std::move(step));
+    stepsOutsideLock().push_back(std::move(step));
 }
 
 NotificationBase* NotificationsManager::getNotificationToChange(const std::string& id) {
@@ -172,7 +176,7 @@ bool NotificationsManager::actOutsideTheNetwork(Act act) {
         const TavikUtils::Hold guard(m_lock);
         result = act();
     }
-    for (const std::function<bool()>& step : std::exchange(t_stepsOutsideLock, {})) {
+    for (const std::function<bool()>& step : std::exchange(stepsOutsideLock(), {})) {
         result = step() && result;
     }
     return result;
