@@ -52,6 +52,7 @@ public:
                     m_ready.push_back(lane);
                 }
                 if (locked) {
+                    t_bLeftQueued = true;
                     return {};
                 }
             } else if (generation::isStale(message, sentFor)) {
@@ -75,6 +76,7 @@ public:
     // Called with no lock held. A thread of the host sends what was queued when it began, and a few more; what other
     // threads queue after that is left to the sender, so that they cannot keep it for as long as they go on.
     void sendEntries() {
+        t_bLeftQueued = false;
         std::unique_lock lock(m_lock);
         const std::uint64_t ownLimit = m_nextSequence + kOthersShare;
         while (!m_ready.empty()) {
@@ -108,8 +110,12 @@ public:
         }
     }
 
-    // For a thread that must not call the host: leaves what is free to go to the sender. Calls no host; throws nothing.
+    // For a thread that must not call the host: leaves what is free to go to the sender, if this thread queued some of
+    // it and could not send it. Calls no host; throws nothing.
     void handReadyToSender() {
+        if (!std::exchange(t_bLeftQueued, false)) {
+            return;
+        }
         try {
             std::unique_lock lock(m_lock);
             if (!m_ready.empty()) {
@@ -250,6 +256,8 @@ private:
     };
 
     static inline thread_local bool t_isSender = false;
+    // This thread queued a message while it could not call the host, and has not sent what was queued since.
+    static inline thread_local bool t_bLeftQueued = false;
 
     std::mutex m_lock;
     std::unordered_map<Lane, LaneQueue> m_lanes;  // guarded by m_lock; a few receivers

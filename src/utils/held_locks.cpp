@@ -65,10 +65,11 @@ void left() {
             runQuietHook();
             return;
         }
-        run(heldBack().whenFree);
+        // What the thread queued for the host goes at once, as it lets go, and then what it held back.
         if (const ReleaseHook hook = g_releaseHook.load(std::memory_order_acquire); hook != nullptr) {
             hook();
         }
+        run(heldBack().whenFree);
         run(heldBack().afterRelease);
     }
 }

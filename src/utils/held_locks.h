@@ -44,11 +44,12 @@ public:
 // Runs `work` on this thread once it holds no lock, after the release hook: at once if it holds none now. Work that
 // throws is dropped; work left when the thread is ended is not run.
 void afterRelease(std::function<void()> work);
-// The same, but before the release hook and before what `afterRelease` holds, in the order given: for a call to the
-// host whose place among the thread's other such calls matters, as a log line's does.
+// The same, but before what `afterRelease` holds, in the order given: for a call to the host whose place among the
+// thread's other such calls matters, as a log line's does.
 void whenFree(std::function<void()> work);
-// Runs at once what `whenFree` holds back from a quiet stretch, if the thread may call the host now: for a call that
-// takes no turn there, so that it keeps its place behind them.
+// Runs at once what `whenFree` holds back, if the thread may call the host now: for a call of that kind that does not
+// wait, so that it keeps its place behind them, also when it comes from inside the release hook, or after a quiet
+// stretch.
 void catchUp();
 
 }  // namespace HeldLocks

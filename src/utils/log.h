@@ -4,8 +4,9 @@
 // The host formats the line and understands only "%s" and "%d". Outside text is always an argument, never the format.
 // Any thread may log. The log is a call to the host like any other: it is never made while the thread holds one of the
 // module's locks (utils/held_locks.h), since the host may call in, end the thread or end the process inside it. A line
-// logged under a lock waits, with copies of its texts, until the thread has let go of its last lock, and then goes
-// before anything else that waited, so the lines of one thread reach the host in the order in which they were logged.
+// logged under a lock waits, with copies of its texts, until the thread has let go of its last lock and sent what it
+// queued meanwhile; a line that does not wait lets those that do go first, so the lines of one thread reach the host in
+// the order in which they were logged.
 #pragma once
 
 #include <atomic>

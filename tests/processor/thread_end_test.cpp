@@ -50,6 +50,13 @@ class ThreadEndedInside : public ProcessorTest, public ::testing::WithParamInter
 public:
     void publishAFollower() { publish({follower(kFollower)}); }
     void clickTheFollower() { host.view.click(kFollower, 0); }
+    // A click's analytics event is posted, and another thread that is sending may take it: the clicks go on until one
+    // is sent on the clicking thread, which ends there.
+    void clickTheFollowerUntilTheThreadEnds() {
+        while (!m_bEnded) {
+            clickTheFollower();
+        }
+    }
     // The ending sees each callback first; one that it lets go on reaches this hook.
     void ageAgainWhenAHostThreadSendsTheTimeStrings() {
         host.setHook("UpdateTimestamp", [this](const host::Message&) -> std::optional<std::string> {
@@ -86,8 +93,8 @@ const EndedThread kThreads[] = {
     {"HostThreadInALoad", "GetLocaleForApplet", "", &ThreadEndedInside::reload, true, true},
     {"HostThreadInALoginJump", "OpenKyrJumpURL", "", &ThreadEndedInside::clickTheFollower, true, true,
      &ThreadEndedInside::publishAFollower},
-    {"HostThreadInAnAnalyticsEvent", "vosk.analytics.wex.sendEvent", "", &ThreadEndedInside::clickTheFollower, true,
-     true, &ThreadEndedInside::publishAFollower},
+    {"HostThreadInAnAnalyticsEvent", "vosk.analytics.wex.sendEvent", "",
+     &ThreadEndedInside::clickTheFollowerUntilTheThreadEnds, true, true, &ThreadEndedInside::publishAFollower},
     {"Worker", "FreshTimelineNotification", "", &ThreadEndedInside::publishEntry, true},
     {"JobPool", "GetUserProfileXml", "", &ThreadEndedInside::publishAssetComment, true},
     {"Polling", "vosk.notifications", channel::kRequestsPage, &ThreadEndedInside::openByHand, false},
