@@ -22,15 +22,17 @@ constexpr int kMostWaits = 64;
 std::atomic<bool> g_bEnded = false;  // trivially destroyed, so it stands while the process ends
 thread_local int t_hostCallDepth = 0;
 // Whether the thread's innermost call is one to the host rather than one of the host's into the module. Written under
-// the registry's mutex, as the thread's place in `insideHost`.
+// the registry's mutex, as the thread's entry in `innermostInHost`.
 thread_local bool t_bInHost = false;
 
 struct Registry {
     std::mutex mutex;
-    std::condition_variable changed;                   // a thread ended, left a call or a wait, or the end began
-    std::unordered_set<std::thread::id> running;       // guarded by mutex
-    std::unordered_set<std::thread::id> insideHost;    // guarded by mutex; those whose innermost call is to the host
-    std::unordered_map<std::thread::id, int> callsIn;  // guarded by mutex; depth, for nested calls
+    std::condition_variable changed;              // a thread ended, left a call or a wait, or the end began
+    std::unordered_set<std::thread::id> running;  // guarded by mutex
+    // Guarded by mutex. A thread keeps its entries once it has made a call, so that calls cost no allocation; the
+    // system reuses the ids of ended threads, so there are about as many as threads ever ran at once.
+    std::unordered_map<std::thread::id, bool> innermostInHost;   // whose innermost call is one to the host
+    std::unordered_map<std::thread::id, int> callsIn;            // depth, for nested calls; 0 once all returned
     std::unordered_map<std::thread::id, std::thread::id> waits;  // guarded by mutex; one wait at a time
     std::vector<std::shared_ptr<void>> kept;                     // guarded by mutex
 };
@@ -43,7 +45,7 @@ Registry& registry() {
 // Needs the registry's mutex.
 bool isHeldLocked(const Registry& state, std::thread::id thread) {
     for (int hops = 0; hops < kMostWaits; ++hops) {
-        if (state.insideHost.contains(thread)) {
+        if (const auto call = state.innermostInHost.find(thread); call != state.innermostInHost.end() && call->second) {
             return true;
         }
         const auto wait = state.waits.find(thread);
@@ -58,11 +60,7 @@ bool isHeldLocked(const Registry& state, std::thread::id thread) {
 // Needs the registry's mutex. Makes `bInHost` the calling thread's innermost call.
 void setInnermost(Registry& state, bool bInHost) {
     if (bInHost != t_bInHost) {
-        if (bInHost) {
-            state.insideHost.insert(std::this_thread::get_id());
-        } else {
-            state.insideHost.erase(std::this_thread::get_id());
-        }
+        state.innermostInHost[std::this_thread::get_id()] = bInHost;
         t_bInHost = bInHost;
     }
 }
@@ -167,10 +165,7 @@ CallIn::~CallIn() {
     {
         const std::scoped_lock lock(state.mutex);
         setInnermost(state, m_bWasInHost);
-        const auto call = state.callsIn.find(std::this_thread::get_id());
-        if (--call->second == 0) {
-            state.callsIn.erase(call);
-        }
+        --state.callsIn[std::this_thread::get_id()];
     }
     notifyIfEnding(state);
 }
@@ -179,8 +174,9 @@ void awaitCallsIn() {
     Registry& state = registry();
     const std::thread::id self = std::this_thread::get_id();
     const auto atWork = [&] {
-        return std::ranges::any_of(
-            state.callsIn, [&](const auto& call) { return call.first != self && !isHeldLocked(state, call.first); });
+        return std::ranges::any_of(state.callsIn, [&](const auto& call) {
+            return call.second > 0 && call.first != self && !isHeldLocked(state, call.first);
+        });
     };
     std::unique_lock lock(state.mutex);
     while (atWork()) {
